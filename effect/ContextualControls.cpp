@@ -1,0 +1,7 @@
+#include "effect/ContextualControls.h"
+
+namespace speklor {
+
+void UpdateContextualControls(InData*, OutData*, ParamDef**) noexcept {}  // placeholder
+
+} // namespace speklor

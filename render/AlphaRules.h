@@ -1,0 +1,76 @@
+// The per-pixel rules every kernel ends with: combine the alpha with the noise, then
+// bring the result back into one byte.
+#pragma once
+
+#include <cstdint>
+
+#include "render/NoiseSettings.h"
+
+namespace speklor {
+
+// Float to int32, truncating toward zero. NaN and values outside the int32 range give
+// INT32_MIN (0x80000000), which is what the x86 truncating conversions answer, so
+// scalar and vector paths agree on every input, amounts beyond the control's
+// limits included.
+constexpr std::int32_t TruncateToInt32(float r) {
+    if (r >= -2147483648.0f && r < 2147483648.0f) return static_cast<std::int32_t>(r);
+    return INT32_MIN;
+}
+
+// Every operation is one 32-bit float rounding, in the written order. An alphaMode
+// outside Add..Edges (the popup never sends one) leaves the alpha as it was.
+constexpr std::int32_t CombineAlpha(std::int32_t alphaMode, std::uint8_t a, float v, float amount) {
+    const float fa = static_cast<float>(a);
+    float r;
+    switch (alphaMode) {
+    case kAlphaAdd:
+        r = v * amount;
+        r = r + fa;
+        break;
+    case kAlphaClamp:
+        r = v * amount;
+        r = r + 1.0f;
+        r = r * fa;
+        break;
+    case kAlphaScale:
+        r = fa * amount;
+        r = r * v;
+        break;
+    case kAlphaEdges: {
+        const float e = static_cast<float>((a & 0x80) ? 255 - a : a);
+        r = e * amount;
+        r = r * v;
+        r = r + fa;
+        break;
+    }
+    default:
+        return a;
+    }
+    return TruncateToInt32(r);
+}
+
+// The byte an overflow mode makes of i; false for a mode outside Clip..Wrap, whose
+// pixels keep the alpha copied from the source.
+constexpr bool OverflowByte(std::int32_t overflowMode, std::int32_t i, std::uint8_t& byte) {
+    const std::uint32_t u = static_cast<std::uint32_t>(i);
+    switch (overflowMode) {
+    case kOverflowClip:
+        byte = static_cast<std::uint8_t>(i > 255 ? 255 : (i < 0 ? 0 : i));
+        return true;
+    case kOverflowWrapBack:
+        byte = static_cast<std::uint8_t>((u & 0x100) ? ~u : u);
+        return true;
+    case kOverflowWrap:
+        byte = static_cast<std::uint8_t>(u);
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr void ApplyOverflow(std::int32_t overflowMode, std::int32_t i, std::uint8_t* pixel) {
+    std::uint8_t byte = 0;
+    if (OverflowByte(overflowMode, i, byte)) pixel[0] = byte;
+}
+
+} // namespace speklor

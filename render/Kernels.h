@@ -1,0 +1,18 @@
+// The four noise kernels, plain scalar form: the reference every faster path must
+// match byte for byte.
+#pragma once
+
+#include "render/NoiseSettings.h"
+
+namespace speklor {
+
+std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept;
+std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept;
+std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept;
+std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept;
+
+} // namespace speklor

@@ -1,0 +1,58 @@
+// What the render front hands a noise kernel, and the one signature all kernels share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/LayerImage.h"
+
+namespace speklor {
+
+// Value of the Noise popup. Values below kDivider are the static types.
+enum NoiseType : std::int32_t {
+    kUniformRandom = 1,
+    kSquaredRandom = 2,
+    kNoiseDivider = 3,  // the "(-" entry: no kernel
+    kUniformAnimation = 4,
+    kSquaredAnimation = 5,
+};
+
+// Value of the Original Alpha popup.
+enum AlphaMode : std::int32_t {
+    kAlphaAdd = 1,
+    kAlphaClamp = 2,
+    kAlphaScale = 3,
+    kAlphaEdges = 4,
+};
+
+// Value of the Overflow popup.
+enum OverflowMode : std::int32_t {
+    kOverflowClip = 1,
+    kOverflowWrapBack = 2,
+    kOverflowWrap = 3,
+};
+
+// Seed of the animated kernels' offset stream; the same for every render.
+inline constexpr std::uint32_t kOffsetSeed = 12356987;
+
+struct NoiseSettings {
+    float amount;               // fraction (1.0 = 100 %), times 255 in Add
+    std::int32_t alphaMode;     // an AlphaMode
+    std::int32_t overflowMode;  // an OverflowMode
+    std::uint32_t keySeed0;     // keyframe k - 1
+    std::uint32_t keySeed1;     // keyframe k; the only stream of the static types
+    std::uint32_t keySeed2;     // keyframe k + 1
+    std::uint32_t keySeed3;     // keyframe k + 2
+    std::uint32_t offsetSeed;   // always kOffsetSeed
+    float phaseFraction;        // 0 <= f < 1, from keyframe k towards k + 1
+};
+
+static_assert(sizeof(NoiseSettings) == 36);
+static_assert(offsetof(NoiseSettings, phaseFraction) == 32);
+
+// A noise kernel: walks the output's width and height, reads the source at the same
+// row and column, writes only the output's pixels, and returns 0.
+using NoiseKernel = std::int32_t (*)(const NoiseSettings* settings, const LayerImage* source,
+                                     const LayerImage* output);
+
+} // namespace speklor
