@@ -31,3 +31,8 @@ if(SPEKLOR_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Fuzz builds instrument every object for coverage; the fuzz targets add the driver.
+if(SPEKLOR_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
