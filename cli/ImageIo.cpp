@@ -1,0 +1,160 @@
+#include "cli/ImageIo.h"
+
+#include <OpenImageIO/imageio.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "cli/ExitStatus.h"
+
+namespace speklor::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// OpenImageIO's messages may run over several lines; the user gets one.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text.empty() ? std::string("unknown error") : text;
+}
+
+std::string Extension(const std::string& path) {
+    return fs::path(path).extension().string();
+}
+
+} // namespace
+
+void CheckRowAddressing(const std::string& path, long long width, long long height) {
+    constexpr long long kLimit = std::numeric_limits<std::int32_t>::max();
+    if (width <= 0 || height <= 0) {
+        throw CliError(kExitRender, "'" + path + "' has no pixels (" + std::to_string(width) + " x " +
+                                        std::to_string(height) + ")");
+    }
+    // The module addresses row r at data + rowBytes * r with a signed 32-bit product.
+    const long long rowBytes = width * kBytesPerPixel;
+    if (rowBytes > kLimit || rowBytes * (height - 1) > kLimit) {
+        throw CliError(kExitRender, "'" + path + "' is " + std::to_string(width) + " x " +
+                                        std::to_string(height) +
+                                        " pixels, too large for the module's 32-bit row addressing "
+                                        "(at most 2 GiB per image); crop or scale it down");
+    }
+}
+
+LoadedImage ReadImage(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        throw CliError(kExitUsage, "'" + path + "' does not exist; check the input path");
+    }
+    if (fs::is_directory(path, ec)) {
+        throw CliError(kExitUsage, "'" + path + "' is a folder; give an image file");
+    }
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path, &config);
+    if (!in) {
+        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(OIIO::geterror()));
+    }
+    const OIIO::ImageSpec& spec = in->spec();
+    if (spec.deep) {
+        throw CliError(kExitRender, "cannot read '" + path + "': deep images are not supported");
+    }
+    CheckRowAddressing(path, spec.width, spec.height);
+    if (spec.depth > 1) {
+        throw CliError(kExitRender, "cannot read '" + path + "': volume images are not supported");
+    }
+
+    const int channels = spec.nchannels;
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) *
+                                   static_cast<std::size_t>(channels));
+    if (!in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.data())) {
+        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(in->geterror()) +
+                                        " (the file may be truncated or corrupt)");
+    }
+    in->close();
+
+    int alpha = spec.alpha_channel;
+    if (alpha >= channels) alpha = -1;
+    // The colour channels are the first three that are not alpha; one left over (grey)
+    // stands for all three.
+    int colour[3] = {0, 0, 0};
+    int found = 0;
+    for (int c = 0; c < channels && found < 3; ++c) {
+        if (c != alpha) colour[found++] = c;
+    }
+    if (found == 0) {
+        throw CliError(kExitRender, "cannot read '" + path + "': it has no colour channel");
+    }
+    for (int i = found; i < 3; ++i) colour[i] = colour[found == 2 ? i - 1 : 0];
+
+    LoadedImage result;
+    result.image = ArgbImage(spec.width, spec.height);
+    const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
+    const std::uint8_t* src = file.data();
+    std::uint8_t* dst = result.image.pixels.data();
+    for (std::size_t i = 0; i < count; ++i, src += channels, dst += 4) {
+        dst[0] = alpha >= 0 ? src[alpha] : 255;
+        dst[1] = src[colour[0]];
+        dst[2] = src[colour[1]];
+        dst[3] = src[colour[2]];
+    }
+    result.origin = ImageOrigin{spec.x, spec.y, spec.full_x, spec.full_y, spec.full_width, spec.full_height};
+    return result;
+}
+
+void CheckWritableFormat(const std::string& path) {
+    auto out = OIIO::ImageOutput::create(path);
+    if (!out) {
+        OIIO::geterror();  // clear it; our message says what to do
+        throw CliError(kExitUsage, "cannot write '" + path + "': no image format for the extension '" +
+                                       Extension(path) + "'; use .png, .tif, .exr or another format with alpha");
+    }
+    if (!out->supports("alpha")) {
+        throw CliError(kExitUsage, "cannot write '" + path + "': the " + out->format_name() +
+                                       " format has no alpha channel, so the noise would be lost; "
+                                       "use .png, .tif or .exr");
+    }
+}
+
+void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
+                const ImageOrigin* origin) {
+    auto out = OIIO::ImageOutput::create(formatPath);
+    if (!out) {
+        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));
+    }
+    OIIO::ImageSpec spec(image.width, image.height, 4, OIIO::TypeDesc::UINT8);
+    spec.channelnames = {"R", "G", "B", "A"};
+    spec.alpha_channel = 3;
+    if (origin && origin->fullWidth > 0 && origin->fullHeight > 0 && out->supports("origin")) {
+        spec.x = origin->x;
+        spec.y = origin->y;
+        spec.full_x = origin->fullX;
+        spec.full_y = origin->fullY;
+        spec.full_width = origin->fullWidth;
+        spec.full_height = origin->fullHeight;
+    }
+    spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (!out->open(writePath, spec)) {
+        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()));
+    }
+    std::vector<std::uint8_t> rgba(image.pixels.size());
+    const std::uint8_t* src = image.pixels.data();
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i + 0] = src[i + 1];
+        rgba[i + 1] = src[i + 2];
+        rgba[i + 2] = src[i + 3];
+        rgba[i + 3] = src[i + 0];
+    }
+    const bool written = out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
+    const bool closed = out->close();
+    if (!written || !closed) {
+        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()) +
+                                        " (is the disk full?)");
+    }
+}
+
+} // namespace speklor::cli

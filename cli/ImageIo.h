@@ -1,0 +1,41 @@
+// Reading and writing image files with OpenImageIO, converted to and from the module's
+// layout. Alpha is read and written unassociated, so colour bytes pass through as they
+// are in the file: the image library must neither premultiply nor unpremultiply.
+#pragma once
+
+#include <string>
+
+#include "cli/ArgbImage.h"
+
+namespace speklor::cli {
+
+// What of the input file the output keeps besides the pixels.
+struct ImageOrigin {
+    int x = 0, y = 0;                  // data window origin (EXR and TIFF may move it)
+    int fullX = 0, fullY = 0, fullWidth = 0, fullHeight = 0;
+};
+
+struct LoadedImage {
+    ArgbImage image;
+    ImageOrigin origin;
+};
+
+// Reads the first image of `path`: any channel count (grey, grey + alpha, RGB, RGBA,
+// more), any bit depth, converted to 8 bits; no alpha channel gives an opaque image.
+// Throws CliError: a missing file is a usage error, anything else a render error.
+LoadedImage ReadImage(const std::string& path);
+
+// Refuses, before any work, a width and height whose rows the module cannot address
+// with its signed 32-bit row offsets.
+void CheckRowAddressing(const std::string& path, long long width, long long height);
+
+// Makes sure `path` can be written in a format that keeps alpha (chosen by its
+// extension), so nothing is rendered only to fail or lose the noise at the end.
+void CheckWritableFormat(const std::string& path);
+
+// Writes `image` as RGBA to `writePath` in the format that `formatPath`'s extension
+// names (the two differ while writing under a temporary name).
+void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
+                const ImageOrigin* origin = nullptr);
+
+} // namespace speklor::cli
