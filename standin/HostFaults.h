@@ -1,0 +1,32 @@
+// Host behaviour a test can switch to see how the module copes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "host/Codes.h"
+
+namespace speklor::standin {
+
+struct HostFaults {
+    // registerStrings returns this code; with nullTableRef it also nulls the reference.
+    std::optional<ErrorCode> registerStringsFails;
+    bool registerStringsNullsTableRef = false;
+    // newHandle returns null.
+    bool newHandleFails = false;
+    // The addParamFailsAt-th addParam call (from 1; 0 = never) returns addParamCode.
+    int addParamFailsAt = 0;
+    ErrorCode addParamCode = 0;
+    // InData.suites is null.
+    bool noSuites = false;
+    // acquireByName returns an error and leaves the suite null.
+    bool acquireLeavesSuiteNull = false;
+    // updateParamUi returns this code and keeps nothing.
+    std::optional<ErrorCode> updateParamUiFails;
+    // getString answers these ids with the given text, or with null for nullopt.
+    std::map<std::int32_t, std::optional<std::string>> replacedStrings;
+};
+
+} // namespace speklor::standin
