@@ -33,15 +33,15 @@ std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t>
     return *list;
 }
 
-std::vector<Registration> ReadRegistrations(std::span<const std::uint8_t> file,
+std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> file,
                                             std::string_view fileName) {
-    std::vector<Registration> out;
+    std::vector<RegistrationRecord> out;
     for (const std::uint16_t id : {kLegacyRegistrationList, kCurrentRegistrationList})
         out.push_back(ParseRegistration(FindRegistrationList(file, id, fileName), id, fileName));
     return out;
 }
 
-std::vector<Registration> ReadRegistrations(const std::filesystem::path& path) {
+std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);

@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "standin/Registration.h"
+#include "standin/RegistrationRecord.h"
 
 namespace speklor::standin {
 
 // Both registrations, legacy (16000) first. Throws RegistrationError naming
 // `fileName` when the bytes are not a module file, are malformed, or lack a list.
 // Safe for any input: this is what a fuzz target drives.
-std::vector<Registration> ReadRegistrations(std::span<const std::uint8_t> file,
+std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> file,
                                             std::string_view fileName);
 
 // The same from a file on disk; also reports a file that cannot be read.
-std::vector<Registration> ReadRegistrations(const std::filesystem::path& path);
+std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& path);
 
 // The raw bytes of list `listId` in the module file, or a RegistrationError.
 std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t> file,

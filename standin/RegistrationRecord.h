@@ -22,7 +22,7 @@ struct RegistrationProperty {
     std::vector<std::uint8_t> data;     // `length` bytes
 };
 
-struct Registration {
+struct RegistrationRecord {
     std::uint16_t listId = 0;
     bool legacy = false;            // list 16000 is served with legacy set
     std::string displayName;        // "key=default text", as the list holds it
@@ -47,7 +47,7 @@ std::string FourCharText(std::uint32_t code);
 // RegistrationError naming the file and the list when the list is malformed: a header
 // or property running past the end, a count that does not match the properties, bytes
 // left over, a missing or repeated property this host needs, a value of the wrong size.
-Registration ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,
+RegistrationRecord ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,
                                std::string_view fileName);
 
 } // namespace speklor::standin

@@ -1,4 +1,4 @@
-#include "standin/Registration.h"
+#include "standin/RegistrationRecord.h"
 
 #include <algorithm>
 #include <optional>
@@ -128,10 +128,10 @@ std::string FourCharText(std::uint32_t code) {
     return s;
 }
 
-Registration ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,
+RegistrationRecord ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,
                                std::string_view fileName) {
     const ListParser parser(list, listId, fileName);
-    Registration r;
+    RegistrationRecord r;
     r.listId = listId;
     r.legacy = listId == kLegacyRegistrationList;
     r.properties = parser.properties();
