@@ -1,7 +1,51 @@
 #include "effect/ContextualControls.h"
 
+#include <cstring>
+
+#include "effect/BoundedCopy.h"
+#include "effect/ParamIndex.h"
+#include "effect/StringLookup.h"
+#include "effect/SuiteAccess.h"
+
 namespace speklor {
 
-void UpdateContextualControls(InData*, OutData*, ParamDef**) noexcept {}  // placeholder
+namespace {
+// Noise values below the divider are the static types.
+constexpr std::int32_t kFirstAnimatedNoise = 3;
+}
+
+// Without a global block there are no texts to name the control with, and without a
+// parameter list no control to fit: nothing is done, no suite is acquired.
+void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexcept {
+    if (GlobalBlock(in->globalData) == nullptr || params == nullptr || params[kParamNoise] == nullptr ||
+        params[kParamSeedOrPhase] == nullptr || params[kParamCycleNoise] == nullptr ||
+        params[kParamCycleRevolutions] == nullptr)
+        return;
+
+    const std::int32_t noise = params[kParamNoise]->u.popup.value;
+    const std::uint8_t cycle = static_cast<std::uint8_t>(params[kParamCycleNoise]->u.checkbox.value & 0xFF);
+
+    const char* acquireFailed = LookUpString(in, StrAcquireSuiteFailed);
+    const void* suite = nullptr;
+    const ErrorCode acquired =
+        AcquireSuite(in, out, kParamUtilsSuiteName, kParamUtilsSuiteVersion, acquireFailed, &suite);
+    if (suite != nullptr && acquired == kNoError) {
+        const auto* paramUtils = static_cast<const ParamUtilsSuite*>(suite);
+        ParamDef copy;
+
+        std::memcpy(&copy, params[kParamSeedOrPhase], sizeof copy);
+        const StringId name = noise < kFirstAnimatedNoise ? StrRandomSeedName : StrNoisePhaseName;
+        CopyBounded(in, copy.name, kParamNameSize, LookUpString(in, name));
+        paramUtils->updateParamUi(in->effectRef, kParamSeedOrPhase, &copy);  // result not examined
+
+        std::memcpy(&copy, params[kParamCycleRevolutions], sizeof copy);
+        copy.uiFlags = cycle == 0 ? kUiDisabled : 0;
+        paramUtils->updateParamUi(in->effectRef, kParamCycleRevolutions, &copy);
+
+        out->outFlags |= kOutFlagControlsUpdated;
+    }
+    const char* releaseFailed = LookUpString(in, StrReleaseSuiteFailed);
+    ReleaseSuite(in, out, kParamUtilsSuiteName, kParamUtilsSuiteVersion, releaseFailed);
+}
 
 } // namespace speklor
