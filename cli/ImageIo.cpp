@@ -106,14 +106,14 @@ LoadedImage ReadImage(const std::string& path) {
     return result;
 }
 
-void CheckWritableFormat(const std::string& path) {
+void CheckWritableFormat(const std::string& path, bool needsAlpha) {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) {
         OIIO::geterror();  // clear it; our message says what to do
         throw CliError(kExitUsage, "cannot write '" + path + "': no image format for the extension '" +
                                        Extension(path) + "'; use .png, .tif, .exr or another format with alpha");
     }
-    if (!out->supports("alpha")) {
+    if (needsAlpha && !out->supports("alpha")) {
         throw CliError(kExitUsage, "cannot write '" + path + "': the " + out->format_name() +
                                        " format has no alpha channel, so the noise would be lost; "
                                        "use .png, .tif or .exr");

@@ -29,9 +29,9 @@ LoadedImage ReadImage(const std::string& path);
 // with its signed 32-bit row offsets.
 void CheckRowAddressing(const std::string& path, long long width, long long height);
 
-// Makes sure `path` can be written in a format that keeps alpha (chosen by its
-// extension), so nothing is rendered only to fail or lose the noise at the end.
-void CheckWritableFormat(const std::string& path);
+// Makes sure `path` can be written in the format its extension names, one that keeps
+// alpha when `needsAlpha`, so nothing is rendered only to fail or lose the noise.
+void CheckWritableFormat(const std::string& path, bool needsAlpha = true);
 
 // Writes `image` as RGBA to `writePath` in the format that `formatPath`'s extension
 // names (the two differ while writing under a temporary name).

@@ -1,0 +1,123 @@
+#include "cli/Arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/ExitStatus.h"
+
+namespace speklor::cli {
+namespace {
+
+constexpr const char* kDescription =
+    "Renders image files and frame sequences through the Speklor effect module, which adds\n"
+    "noise to the alpha channel: colour bytes pass through untouched.";
+
+constexpr const char* kFooter = R"(Examples:
+  speklor render in.png out.png --noise uniform-random --amount 50 --angle 45
+  speklor render in.exr out.exr --noise "squared animation" --amount 30 --original-alpha edges
+  speklor render plate.#.tif out.#.tif --noise uniform-animation --amount 40 --angle 0:360 --cycle 1
+  speklor render still.png loop.gif --frames 1-48 --noise uniform-animation --amount 60 --angle 0:360 --cycle 1
+  speklor render still.png out.%04d.png --frames 1-24x2 --contact-sheet sheet.png --angle 0:720
+  speklor info
+  speklor demo ~/speklor-demo
+
+Frame patterns: # is four digits, @ one digit (@@@ three), %04d and %d as in printf.
+Frame lists: 1-48, 1-48x2 (every second frame), 1,5,10-20.
+Choices are the module's own texts, in any case, with dashes or spaces: see speklor info.
+
+Exit status: 0 success, 1 an image could not be read, rendered or written,
+2 bad command line (unknown option or value, missing input, no matching frame,
+missing output folder, output same as input), 3 the module file is missing, is not
+a module, or failed to set up. Nothing is written unless the whole command succeeds.)";
+
+// CLI11's own messages may end in a second line pointing at --help; ours is one line.
+std::string FirstLine(const std::string& text) {
+    const std::size_t nl = text.find('\n');
+    return nl == std::string::npos ? text : text.substr(0, nl);
+}
+
+void AddShared(CLI::App& sub, Arguments& args) {
+    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program)");
+    sub.add_option("--threads", args.threads, "frames rendered at once (default: every core)")
+        ->check(CLI::Range(1u, 4096u));
+    sub.add_flag("--quiet,-q", args.quiet, "no progress bar and no notes");
+}
+
+} // namespace
+
+std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
+    Arguments args;
+    CLI::App app(kDescription, "speklor");
+    app.footer(kFooter);
+    app.require_subcommand(1, 1);
+    app.get_formatter()->column_width(34);
+
+    CLI::App* render = app.add_subcommand("render", "render IN to OUT through the module");
+    render->add_option("IN", args.input, "input image, or a frame pattern such as plate.#.exr")->required();
+    render->add_option("OUT", args.output,
+                       "output image, frame pattern, or .gif for one animated GIF; format from the extension")
+        ->required();
+    render->add_option("--frames", args.frames, "frames to render: 1-48, 1-48x2, 1,5,10-20 (default: every "
+                                                "input frame found)");
+    std::string noise, amount, originalAlpha, overflow, angle;
+    int cycle = 0;
+    CLI::Option* noiseOpt = render->add_option("--noise", noise, "noise type, e.g. uniform-random, squared-animation");
+    CLI::Option* amountOpt = render->add_option("--amount", amount, "strength in percent (module default 0)");
+    CLI::Option* alphaOpt =
+        render->add_option("--original-alpha", originalAlpha, "how noise meets alpha: add, clamp, scale, edges");
+    CLI::Option* overflowOpt = render->add_option("--overflow", overflow, "out-of-range alpha: clip, wrap-back, wrap");
+    CLI::Option* angleOpt = render->add_option(
+        "--angle", angle, "degrees: the Random Seed, or the Noise Phase of the animated types; FROM:TO animates "
+                          "over the frames, TO excluded so 0:360 loops");
+    CLI::Option* cycleOpt =
+        render->add_option("--cycle", cycle, "turn Cycle Noise on: the noise repeats every N revolutions");
+    render->add_flag("--legacy", args.legacy, "use the legacy registration (16.16 fixed-point Amount)");
+    render->add_option("--contact-sheet", args.contactSheet,
+                       "also write every frame on one image, alpha over a checkerboard");
+    render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output (default 24)")
+        ->check(CLI::Range(1, 100));
+    AddShared(*render, args);
+
+    CLI::App* info = app.add_subcommand("info", "print the module's registrations and declared controls");
+    AddShared(*info, args);
+
+    CLI::App* demo = app.add_subcommand(
+        "demo", "render a built-in sample as a seamless loop: frames, contact sheet and GIF");
+    demo->add_option("DIR", args.demoFolder, "where to write (default ./speklor-demo)");
+    AddShared(*demo, args);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        const CLI::App* asked = &app;
+        for (const CLI::App* sub : app.get_subcommands()) asked = sub;
+        std::cout << asked->help();
+        if (asked != &app) std::cout << "\n" << kFooter << "\n";
+        return std::nullopt;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::string where;
+        for (const CLI::App* sub : app.get_subcommands()) where = " " + sub->get_name();
+        throw CliError(kExitUsage, "speklor" + where + ": " + FirstLine(e.what()) + "; see speklor" + where + " --help");
+    }
+
+    if (render->parsed()) {
+        args.command = Command::Render;
+        if (*noiseOpt) args.controls.noise = noise;
+        if (*amountOpt) args.controls.amount = amount;
+        if (*alphaOpt) args.controls.originalAlpha = originalAlpha;
+        if (*overflowOpt) args.controls.overflow = overflow;
+        if (*angleOpt) args.controls.angle = angle;
+        if (*cycleOpt) args.controls.cycle = cycle;
+    } else if (info->parsed()) {
+        args.command = Command::Info;
+    } else {
+        args.command = Command::Demo;
+    }
+    return args;
+}
+
+} // namespace speklor::cli

@@ -1,0 +1,39 @@
+// The command line: subcommands render, info and demo, with their options.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/Controls.h"
+
+namespace speklor::cli {
+
+enum class Command { Render, Info, Demo };
+
+struct Arguments {
+    Command command = Command::Render;
+
+    // Shared by every subcommand.
+    std::optional<std::string> module;  // --module; default: next to the program
+    unsigned threads = 0;               // 0: every core
+    bool quiet = false;
+
+    // render
+    std::string input;
+    std::string output;
+    std::optional<std::string> frames;
+    std::optional<std::string> contactSheet;
+    ControlRequest controls;
+    bool legacy = false;
+    int framesPerSecond = 24;
+
+    // demo
+    std::string demoFolder = "speklor-demo";
+};
+
+// Parses the command line. Returns nothing when it printed what was asked for
+// (--help) and the program should end successfully; throws CliError (usage) with
+// a one-line message otherwise.
+std::optional<Arguments> ParseArguments(int argc, const char* const* argv);
+
+} // namespace speklor::cli

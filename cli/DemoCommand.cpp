@@ -1,0 +1,78 @@
+#include <filesystem>
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "cli/Gif.h"
+#include "cli/ImageIo.h"
+#include "cli/ModuleSession.h"
+#include "cli/Progress.h"
+#include "cli/Renderer.h"
+#include "cli/SampleImage.h"
+#include "cli/Sequence.h"
+#include "cli/StagedOutput.h"
+
+namespace speklor::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One revolution of the phase over 48 frames, the end excluded: frame 49 would be
+// frame 1 again, so the GIF loops without a jump.
+constexpr const char* kDemoFrames = "1-48";
+
+} // namespace
+
+int RunDemo(const Arguments& args) {
+    const fs::path folder(args.demoFolder);
+    std::error_code ec;
+    fs::create_directories(folder / "frames", ec);
+    if (ec) {
+        throw CliError(kExitUsage, "cannot create the demo folder '" + (folder / "frames").string() + "': " +
+                                       ec.message());
+    }
+    const std::string sample = (folder / "sample.png").string();
+    const std::string frames = (folder / "frames" / "speklor.#.png").string();
+    const std::string sheet = (folder / "contact-sheet.png").string();
+    const std::string gif = (folder / "speklor.gif").string();
+
+    // Everything that can be refused is refused before the sample is written.
+    const ModuleSession session(ResolveModulePath(args.module), false);
+    ControlRequest request;
+    request.noise = "uniform animation";
+    request.amount = "100";
+    request.originalAlpha = "edges";
+    request.overflow = "clip";
+    request.angle = "0:360";
+    request.cycle = 1;
+    const ResolvedControls controls = ResolveControls(request, session.declared());
+    const bool withGif = CanWriteAnimatedGif();
+    {
+        StagedOutput staged;
+        WriteImage(sample, staged.stage(sample), MakeSampleImage());
+        staged.commit();
+    }
+
+    SequencePlan plan = PlanSequence(sample, frames, std::string(kDemoFrames), sheet);
+    if (withGif) plan.gif = gif;
+    RenderSettings settings;
+    settings.values = controls.values;
+    settings.angle = controls.angle;
+    settings.threads = args.threads;
+    settings.progress = Progress::WantedFor(args.quiet);
+    RenderSequence(session, plan, settings);
+
+    std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one seamless revolution\n"
+              << "  sample         " << sample << "\n"
+              << "  " << plan.jobs.size() << " frames      " << frames << "\n"
+              << "  contact sheet  " << sheet << "\n";
+    if (withGif) {
+        std::cout << "  animated GIF   " << gif << "\n";
+    } else {
+        std::cout << "  animated GIF   not written: the installed OpenImageIO cannot write GIF; "
+                     "look at the contact sheet\n";
+    }
+    return kExitOk;
+}
+
+} // namespace speklor::cli

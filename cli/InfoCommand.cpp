@@ -1,0 +1,124 @@
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "cli/Controls.h"
+#include "cli/ExitStatus.h"
+#include "cli/ModuleSession.h"
+#include "effect/ParamIndex.h"
+#include "standin/HostError.h"
+#include "standin/RegistrationReader.h"
+
+namespace speklor::cli {
+namespace {
+
+std::string Hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", v);
+    return text;
+}
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string Fixed(std::int32_t v) { return Number(v / 65536.0); }
+
+// The option that sets the control at `position`, if any.
+const char* OptionOf(std::int32_t position) {
+    switch (position) {
+    case kParamNoise: return "--noise";
+    case kParamAmount: return "--amount";
+    case kParamOriginalAlpha: return "--original-alpha";
+    case kParamOverflow: return "--overflow";
+    case kParamSeedOrPhase: return "--angle";
+    case kParamCycleNoise: return "--cycle";
+    case kParamCycleRevolutions: return "--cycle N";
+    default: return "";
+    }
+}
+
+void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c) {
+    const ParamDef& d = c.def;
+    std::string name = c.name();
+    if (d.kind == ParamKind::Checkbox && !c.secondText.empty()) name = "\"" + name + "\", label " + c.secondText;
+    os << "    " << position << "  " << name << "\n      ";
+    switch (d.kind) {
+    case ParamKind::Popup: {
+        os << "popup, default " << d.u.popup.defaultChoice << ", choices:";
+        std::int32_t value = 1;
+        for (const std::string& entry : c.choices()) {
+            if (entry == "(-") {
+                os << " " << value << " (divider)";
+            } else {
+                os << " " << value << " " << OptionSpelling(entry);
+            }
+            ++value;
+        }
+        break;
+    }
+    case ParamKind::FloatSlider:
+        os << "float slider, limits " << Number(d.u.floatSlider.validMin) << " to " << Number(d.u.floatSlider.validMax)
+           << ", slider " << Number(d.u.floatSlider.sliderMin) << " to " << Number(d.u.floatSlider.sliderMax)
+           << ", default " << Number(d.u.floatSlider.defaultValue) << ", precision " << d.u.floatSlider.precision;
+        break;
+    case ParamKind::FixedSlider:
+        os << "16.16 fixed-point slider, limits " << Fixed(d.u.slider.validMin) << " to " << Fixed(d.u.slider.validMax)
+           << ", slider " << Fixed(d.u.slider.sliderMin) << " to " << Fixed(d.u.slider.sliderMax) << ", default "
+           << Fixed(d.u.slider.defaultValue) << ", precision " << d.u.slider.precision;
+        break;
+    case ParamKind::IntSlider:
+        os << "integer slider, limits " << d.u.slider.validMin << " to " << d.u.slider.validMax << ", slider "
+           << d.u.slider.sliderMin << " to " << d.u.slider.sliderMax << ", default " << d.u.slider.defaultValue;
+        break;
+    case ParamKind::Angle:
+        os << "angle (16.16 degrees), default " << Fixed(d.u.angle.defaultValue);
+        break;
+    case ParamKind::Checkbox:
+        os << "checkbox, default " << ((d.u.checkbox.defaultValue & 0xFF) ? "on" : "off");
+        break;
+    case ParamKind::GroupStart: os << "group start"; break;
+    case ParamKind::GroupEnd: os << "group end"; break;
+    default: os << "kind " << static_cast<int>(d.kind); break;
+    }
+    const char* option = OptionOf(position);
+    if (*option) os << "; set with " << option;
+    os << "\n";
+}
+
+} // namespace
+
+int RunInfo(const Arguments& args) {
+    const std::filesystem::path path = ResolveModulePath(args.module);
+    std::vector<standin::RegistrationRecord> registrations;
+    try {
+        registrations = standin::ReadRegistrations(path);
+    } catch (const standin::HostError& e) {
+        throw CliError(kExitModule, std::string(e.what()) + "; give --module the Speklor.kdx file");
+    }
+    std::ostringstream os;
+    os << "module " << path.string() << "\n";
+    for (const standin::RegistrationRecord& r : registrations) {
+        os << "\nregistration " << r.listId << (r.legacy ? " (legacy, speklor render --legacy)" : " (current)")
+           << "\n";
+        os << "  display name  " << standin::DefaultText(r.displayName) << "   [" << r.displayName << "]\n";
+        os << "  category      " << standin::DefaultText(r.category) << "   [" << r.category << "]\n";
+        os << "  entry         " << r.entryName << "\n";
+        os << "  match name    " << r.matchName << "\n";
+        os << "  version       " << Hex(r.version) << "\n";
+        os << "  flags         " << Hex(r.globalFlags) << ", flags 2 " << Hex(r.globalFlags2) << "\n";
+        const ModuleSession session(path, r.legacy);
+        os << "  controls, as declared at parameter set-up:\n";
+        const auto& controls = session.declared().controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            PrintControl(os, static_cast<std::int32_t>(i + 1), controls[i]);
+        }
+    }
+    std::cout << os.str();
+    return kExitOk;
+}
+
+} // namespace speklor::cli

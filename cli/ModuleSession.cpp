@@ -1,0 +1,101 @@
+#include "cli/ModuleSession.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "cli/ExitStatus.h"
+#include "standin/Effect.h"
+#include "standin/Host.h"
+#include "standin/HostError.h"
+#include "standin/ModuleLibrary.h"
+#include "standin/RegisteredEffect.h"
+
+namespace speklor::cli {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultModulePath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::path("Speklor.kdx");
+    return self.parent_path() / "Speklor.kdx";
+}
+
+fs::path ResolveModulePath(const std::optional<std::string>& option) {
+    const fs::path path = option ? fs::path(*option) : DefaultModulePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (option) {
+            throw CliError(kExitModule, "module '" + path.string() + "' does not exist; check --module");
+        }
+        throw CliError(kExitModule, "module '" + path.string() +
+                                        "' does not exist; build it next to this program or give --module PATH");
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        throw CliError(kExitModule, "module '" + path.string() + "' is not a file; give --module the Speklor.kdx file");
+    }
+    return path;
+}
+
+namespace {
+
+[[noreturn]] void SetupFailed(const fs::path& path, const char* command, const standin::CommandResult& result) {
+    std::string text = "module '" + path.string() + "': " + command + " failed with code " +
+                       std::to_string(result.code);
+    if (result.showsMessage() && !result.message().empty()) text += " (\"" + result.message() + "\")";
+    throw CliError(kExitModule, text);
+}
+
+} // namespace
+
+ModuleSession::ModuleSession(const fs::path& modulePath, bool legacy) : path_(modulePath) {
+    try {
+        host_ = std::make_unique<standin::Host>();
+        effect_ = std::make_unique<standin::RegisteredEffect>(
+            *host_, modulePath, legacy ? standin::Registration::Legacy : standin::Registration::Current);
+        const standin::CommandResult setup = effect_->globalSetup();
+        if (setup.code != kNoError) SetupFailed(path_, "global set-up", setup);
+        const standin::CommandResult params = effect_->effect().paramsSetup();
+        if (params.code != kNoError) SetupFailed(path_, "parameter set-up", params);
+        declared_ = effect_->effect().controls();
+        if (!declared_.complete()) {
+            throw CliError(kExitModule, "module '" + path_.string() + "' declared " +
+                                            std::to_string(declared_.controls().size()) +
+                                            " controls instead of nine; is it the right module file?");
+        }
+    } catch (const standin::HostError& e) {
+        throw CliError(kExitModule, std::string(e.what()) + "; give --module the Speklor.kdx file");
+    }
+}
+
+ModuleSession::~ModuleSession() {
+    // The effect sets the module down and must go before the host it calls.
+    effect_.reset();
+}
+
+ArgbImage ModuleSession::render(const ArgbImage& input, const standin::ControlSet& values) const {
+    ArgbImage output(input.width, input.height);
+    LayerImage source{};
+    source.data = const_cast<std::uint8_t*>(input.pixels.data());
+    source.rowBytes = input.rowBytes();
+    source.width = input.width;
+    source.height = input.height;
+    LayerImage destination{};
+    destination.data = output.pixels.data();
+    destination.rowBytes = output.rowBytes();
+    destination.width = output.width;
+    destination.height = output.height;
+    ErrorCode code = kNoError;
+    try {
+        code = effect_->effect().render(source, destination, values);
+    } catch (const standin::HostError& e) {
+        throw CliError(kExitRender, "module '" + path_.string() + "': render failed: " + e.what());
+    }
+    if (code != kNoError) {
+        throw CliError(kExitRender, "module '" + path_.string() + "': render failed with code " + std::to_string(code));
+    }
+    return output;
+}
+
+} // namespace speklor::cli

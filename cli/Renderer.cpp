@@ -1,0 +1,111 @@
+#include "cli/Renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "cli/ContactSheet.h"
+#include "cli/ExitStatus.h"
+#include "cli/Gif.h"
+#include "cli/ImageIo.h"
+#include "cli/Interrupt.h"
+#include "cli/Progress.h"
+#include "cli/StagedOutput.h"
+
+namespace speklor::cli {
+namespace {
+
+// Frames of an animated GIF larger than this are shrunk: GIF viewers and the memory
+// holding every frame until the end both prefer it.
+constexpr int kGifMaxSide = 640;
+// The contact sheet stays below about 8192 pixels a side.
+constexpr int kSheetMaxWidth = 8192;
+
+int SheetTileSide(std::size_t frames) {
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(frames))));
+    return std::clamp(kSheetMaxWidth / std::max(columns, 1), 32, 512);
+}
+
+} // namespace
+
+void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
+    const std::size_t count = plan.jobs.size();
+    LoadedImage still;
+    if (plan.stillInput) still = ReadImage(plan.jobs.front().input);
+
+    StagedOutput staged;
+    std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
+    std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
+    const int tileSide = SheetTileSide(count);
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+    Progress progress(static_cast<int>(count), settings.progress);
+
+    auto work = [&] {
+        standin::ControlSet values = session.declared();
+        while (!failed.load() && !Interrupted()) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= count) return;
+            const FrameJob& job = plan.jobs[i];
+            try {
+                LoadedImage own;
+                if (!plan.stillInput) own = ReadImage(job.input);
+                const LoadedImage& input = plan.stillInput ? still : own;
+                ApplyControls(values, settings.values, settings.angle.at(i, count));
+                const ArgbImage rendered = session.render(input.image, values);
+                if (!job.output.empty()) {
+                    WriteImage(job.output, staged.stage(job.output), rendered, &input.origin);
+                }
+                if (!sheetTiles.empty()) sheetTiles[i] = OverCheckerboard(rendered, tileSide);
+                if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, kGifMaxSide);
+                progress.frameDone();
+            } catch (...) {
+                std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+                failed.store(true);
+                return;
+            }
+        }
+    };
+
+    unsigned threads = settings.threads != 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        pool.reserve(threads);
+        try {
+            for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for still render every frame.
+            if (pool.empty()) work();
+        }
+        for (std::thread& t : pool) t.join();
+    }
+    if (error) std::rethrow_exception(error);
+    if (Interrupted()) throw CliError(kExitInterrupted, "interrupted; no output was written");
+
+    if (!gifFrames.empty()) {
+        for (const ArgbImage& f : gifFrames) {
+            if (f.width != gifFrames.front().width || f.height != gifFrames.front().height) {
+                throw CliError(kExitRender, "cannot write '" + plan.gif +
+                                                "': the frames differ in size, which an animated GIF cannot hold");
+            }
+        }
+        WriteAnimatedGif(plan.gif, staged.stage(plan.gif), gifFrames, settings.framesPerSecond);
+    }
+    if (!sheetTiles.empty()) {
+        WriteImage(plan.contactSheet, staged.stage(plan.contactSheet), LayOutSheet(sheetTiles));
+    }
+    staged.commit();
+}
+
+} // namespace speklor::cli

@@ -1,0 +1,23 @@
+// Renders a planned sequence through one loaded module: frames in parallel, each
+// with its own records and values, written under temporary names and renamed only
+// when every frame, the contact sheet and the GIF are done.
+#pragma once
+
+#include "cli/Controls.h"
+#include "cli/ModuleSession.h"
+#include "cli/Sequence.h"
+
+namespace speklor::cli {
+
+struct RenderSettings {
+    ControlValues values;
+    AngleAnimation angle;
+    unsigned threads = 0;  // 0: every core
+    bool progress = false;
+    int framesPerSecond = 24;
+};
+
+// Throws CliError; on failure nothing of the outputs is left behind.
+void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
+
+} // namespace speklor::cli

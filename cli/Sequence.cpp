@@ -1,0 +1,192 @@
+#include "cli/Sequence.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "cli/ExitStatus.h"
+#include "cli/FramePattern.h"
+#include "cli/FrameRange.h"
+#include "cli/Gif.h"
+#include "cli/ImageIo.h"
+
+namespace speklor::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+FramePattern Pattern(const char* role, const std::string& text) {
+    const FramePatternResult r = ParseFramePattern(text);
+    if (!r.ok()) throw CliError(kExitUsage, std::string(role) + " " + r.error);
+    return r.pattern;
+}
+
+fs::path FolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+bool IsGif(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".gif";
+}
+
+std::vector<std::int32_t> FindFrames(const std::string& text, const FramePattern& pattern) {
+    const fs::path folder = pattern.folder.empty() ? fs::path(".") : fs::path(pattern.folder);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw CliError(kExitUsage, "input folder '" + folder.string() + "' of '" + text + "' does not exist");
+    }
+    std::vector<std::int32_t> frames;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<std::int32_t> frame = MatchFrame(pattern, it->path().filename().string());
+        if (!frame) continue;
+        if (frames.size() == kMaxFrames) {
+            throw CliError(kExitUsage, "more than " + std::to_string(kMaxFrames) + " files match '" + text +
+                                           "'; choose some with --frames");
+        }
+        frames.push_back(*frame);
+    }
+    if (ec) throw CliError(kExitUsage, "cannot list input folder '" + folder.string() + "': " + ec.message());
+    if (frames.empty()) {
+        throw CliError(kExitUsage, "no file matches the input pattern '" + text + "' in '" + folder.string() +
+                                       "'; # stands for four digits, @ for one");
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+void CheckFolder(const char* role, const std::string& path) {
+    const fs::path folder = FolderOf(path);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() + "' does not exist; create it first");
+    }
+}
+
+// Where a file is, not how its path is spelled: "./a.png", "a.png" and a symbolic
+// link to it give the same key.
+std::string PathKey(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) canonical = fs::absolute(path, ec).lexically_normal();
+    return canonical.string();
+}
+
+// A hard link has a name of its own; device and inode tell that it is the same file.
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileId(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::make_pair(static_cast<std::uintmax_t>(st.st_dev), static_cast<std::uintmax_t>(st.st_ino));
+}
+
+} // namespace
+
+SequencePlan PlanSequence(const std::string& input, const std::string& output,
+                          const std::optional<std::string>& frameList,
+                          const std::optional<std::string>& contactSheet) {
+    const FramePattern in = Pattern("input", input);
+    const FramePattern out = Pattern("output", output);
+    SequencePlan plan;
+    const bool gif = !out.isSequence && IsGif(output);
+    if (gif) plan.gif = output;
+    if (contactSheet) {
+        if (Pattern("--contact-sheet", *contactSheet).isSequence) {
+            throw CliError(kExitUsage, "--contact-sheet '" + *contactSheet + "' is one image; take the # out of its name");
+        }
+        plan.contactSheet = *contactSheet;
+    }
+
+    std::vector<std::int32_t> frames;
+    if (frameList) {
+        FrameRangeResult r = ParseFrameRange(*frameList);
+        if (!r.ok()) throw CliError(kExitUsage, "--frames '" + *frameList + "': " + r.error);
+        frames = std::move(r.frames);
+    } else if (in.isSequence) {
+        frames = FindFrames(input, in);
+    } else if (out.isSequence || gif) {
+        throw CliError(kExitUsage, "a still input rendered to '" + output +
+                                       "' needs a frame list: add --frames, e.g. --frames 1-48");
+    } else {
+        frames = {1};
+    }
+    if (!out.isSequence && !gif && frames.size() > 1) {
+        throw CliError(kExitUsage, "output '" + output + "' is one file but " + std::to_string(frames.size()) +
+                                       " frames are to be rendered; put # in its name, or end it in .gif");
+    }
+
+    plan.stillInput = !in.isSequence;
+    plan.jobs.reserve(frames.size());
+    std::error_code ec;
+    if (plan.stillInput) {
+        if (!fs::exists(input, ec)) throw CliError(kExitUsage, "input '" + input + "' does not exist; check the path");
+        if (fs::is_directory(input, ec)) throw CliError(kExitUsage, "input '" + input + "' is a folder; give an image file");
+    }
+    std::size_t missing = 0;
+    std::string firstMissing;
+    for (std::int32_t f : frames) {
+        FrameJob job;
+        job.frame = f;
+        job.input = FramePath(in, f);
+        if (!plan.stillInput && !fs::is_regular_file(job.input, ec)) {
+            if (missing++ == 0) firstMissing = job.input;
+        }
+        if (!gif) job.output = FramePath(out, f);
+        plan.jobs.push_back(std::move(job));
+    }
+    if (missing == frames.size()) {
+        throw CliError(kExitUsage, "no file matches the input pattern '" + input + "' for --frames '" +
+                                       frameList.value_or("") + "'");
+    }
+    if (missing > 0) {
+        throw CliError(kExitUsage, "input frame '" + firstMissing + "' does not exist" +
+                                       (missing > 1 ? " (" + std::to_string(missing - 1) + " more missing)" : "") +
+                                       "; check --frames");
+    }
+
+    // Folders and formats, before any work is done.
+    const std::string firstOutput = gif ? plan.gif : plan.jobs.front().output;
+    CheckFolder("output", firstOutput);
+    if (gif) {
+        CheckAnimatedGif(plan.gif);
+    } else {
+        CheckWritableFormat(firstOutput);
+    }
+    if (!plan.contactSheet.empty()) {
+        CheckFolder("--contact-sheet", plan.contactSheet);
+        CheckWritableFormat(plan.contactSheet, false);
+    }
+
+    // Never overwrite an input, whatever the spelling of the paths.
+    std::set<std::string> inputKeys;
+    std::set<std::pair<std::uintmax_t, std::uintmax_t>> inputIds;
+    for (const FrameJob& job : plan.jobs) {
+        inputKeys.insert(PathKey(job.input));
+        if (auto id = FileId(job.input)) inputIds.insert(*id);
+        if (plan.stillInput) break;
+    }
+    std::set<std::string> outputKeys;
+    auto claim = [&](const std::string& role, const std::string& path) {
+        const std::string key = PathKey(path);
+        const auto id = FileId(path);
+        if (inputKeys.count(key) || (id && inputIds.count(*id))) {
+            throw CliError(kExitUsage, role + " '" + path + "' is an input file; choose another output name");
+        }
+        if (!outputKeys.insert(key).second) {
+            throw CliError(kExitUsage, role + " '" + path + "' would be written twice; choose another name");
+        }
+    };
+    for (const FrameJob& job : plan.jobs) {
+        if (!job.output.empty()) claim("output", job.output);
+    }
+    if (gif) claim("output", plan.gif);
+    if (!plan.contactSheet.empty()) claim("--contact-sheet", plan.contactSheet);
+    return plan;
+}
+
+} // namespace speklor::cli
