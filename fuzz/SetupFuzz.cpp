@@ -1,0 +1,116 @@
+// Fuzzes the module's life through the stand-in host with host faults switched at
+// random between commands: set-up, parameter set-up, the contextual updates, About
+// and set-down in any order, with the string table answering odd texts (long, empty,
+// missing). Nothing may crash, a failed set-up must say so as documented, and no
+// control name may run past its 32-byte field.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "host/Records.h"
+#include "standin/Effect.h"
+#include "standin/Host.h"
+#include "standin/ModuleLibrary.h"
+
+namespace {
+
+using namespace speklor;
+using namespace speklor::standin;
+
+const ModuleLibrary& Module() {
+    static const ModuleLibrary module(SPEKLOR_MODULE_PATH);
+    return module;
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+void SwitchFaults(HostFaults& faults, FuzzedDataProvider& input) {
+    faults = HostFaults{};
+    if (input.ConsumeBool()) faults.registerStringsFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
+    faults.registerStringsNullsTableRef = input.ConsumeBool();
+    faults.newHandleFails = input.ConsumeBool() && input.ConsumeBool();
+    if (input.ConsumeBool()) {
+        faults.addParamFailsAt = input.ConsumeIntegralInRange<int>(1, 10);
+        faults.addParamCode = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
+    }
+    faults.noSuites = input.ConsumeBool();
+    faults.acquireLeavesSuiteNull = input.ConsumeBool();
+    if (input.ConsumeBool()) faults.updateParamUiFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
+    const int replaced = input.ConsumeIntegralInRange<int>(0, 4);
+    for (int i = 0; i < replaced; ++i) {
+        const std::int32_t id = input.ConsumeIntegralInRange<std::int32_t>(0, 16);
+        if (input.ConsumeBool()) {
+            faults.replacedStrings[id] = std::nullopt;
+        } else {
+            faults.replacedStrings[id] = input.ConsumeRandomLengthString(120);
+        }
+    }
+}
+
+// Every record the module handed the host must keep its name inside the field.
+void CheckNames(const Host& host) {
+    for (const char* service : {"addParam", "updateParamUi"}) {
+        for (const ServiceCall& call : host.calls(service)) {
+            if (call.bytes.size() != sizeof(ParamDef)) Fail("a control record of the wrong size");
+            ParamDef def;
+            std::memcpy(&def, call.bytes.data(), sizeof def);
+            if (std::memchr(def.name, '\0', sizeof def.name) == nullptr) Fail("a control name without its NUL");
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    Host host;
+    const Registration registration = input.ConsumeBool() ? Registration::Legacy : Registration::Current;
+    {
+        Effect effect(host, Module(), registration);
+        const int commands = input.ConsumeIntegralInRange<int>(1, 12);
+        for (int i = 0; i < commands && input.remaining_bytes() > 0; ++i) {
+            if (input.ConsumeBool()) SwitchFaults(host.faults(), input);
+            const bool wasSetUp = effect.setUp();
+            switch (input.ConsumeIntegralInRange<int>(0, 6)) {
+            case 0: {
+                const CommandResult result = effect.globalSetup();
+                if (result.code != kNoError &&
+                    (!result.showsMessage() || result.message() != "Speklor could not be initialized.")) {
+                    Fail("a failed set-up without its message");
+                }
+                break;
+            }
+            case 1:
+                if (effect.setUp() || !wasSetUp) effect.paramsSetup();
+                break;
+            case 2:
+                effect.controlChanged();
+                break;
+            case 3:
+                effect.controlsRefresh();
+                break;
+            case 4:
+                effect.about();
+                break;
+            case 5:
+                effect.globalSetdown();
+                break;
+            case 6:
+                effect.call(input.ConsumeIntegral<std::uint32_t>());
+                break;
+            }
+            CheckNames(host);
+            host.clearCalls();
+        }
+        host.faults() = HostFaults{};
+    }
+    return 0;
+}
