@@ -1,0 +1,82 @@
+#include "standin/RegisteredEffect.h"
+
+#include <cstdio>
+#include <string>
+
+#include "standin/HostError.h"
+#include "standin/RegistrationReader.h"
+
+namespace speklor::standin {
+
+namespace {
+
+std::string Hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", v);
+    return text;
+}
+
+std::string ListName(const RegistrationRecord& r) { return "list " + std::to_string(r.listId); }
+
+} // namespace
+
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             std::string_view matchName, std::string_view fileName) {
+    for (const auto& r : registrations)
+        if (r.matchName == matchName) return r;
+    throw HostError(std::string(fileName) + ": no registration with match name \"" +
+                    std::string(matchName) + "\"");
+}
+
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             Registration which, std::string_view fileName) {
+    const std::uint16_t id = which == Registration::Legacy ? kLegacyRegistrationList : kCurrentRegistrationList;
+    for (const auto& r : registrations)
+        if (r.listId == id) return r;
+    throw HostError(std::string(fileName) + ": missing registration list " + std::to_string(id));
+}
+
+RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
+                                   std::string_view matchName)
+    : RegisteredEffect(host, modulePath,
+                       ChooseRegistration(ReadRegistrations(modulePath), matchName, modulePath.string())) {}
+
+RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath, Registration which)
+    : RegisteredEffect(host, modulePath,
+                       ChooseRegistration(ReadRegistrations(modulePath), which, modulePath.string())) {}
+
+RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
+                                   RegistrationRecord registration)
+    : registration_(std::move(registration)), module_(std::make_unique<ModuleLibrary>(modulePath)) {
+    effect_ = std::make_unique<Effect>(host, *module_, registration_.entryName);
+    // The Effect serves an entry as legacy by its name; the list decides here, and a
+    // list naming the other registration's entry cannot be served as it asks.
+    if (effect_->legacy() != registration_.legacy)
+        throw HostError(modulePath.string() + ": " + ListName(registration_) + " names entry point " +
+                        registration_.entryName + ", which serves the " +
+                        (effect_->legacy() ? "legacy" : "current") + " registration");
+}
+
+CommandResult RegisteredEffect::globalSetup() {
+    CommandResult result = effect_->globalSetup();
+    if (result.code != kNoError) return result;
+    std::string differences;
+    const auto compare = [&](const char* property, std::uint32_t registered, const char* field,
+                             std::uint32_t declared) {
+        if (registered == declared) return;
+        if (!differences.empty()) differences += "; ";
+        differences += std::string(property) + " is " + Hex(registered) + " but GlobalSetup declares " +
+                       field + " " + Hex(declared);
+    };
+    compare("eVER", registration_.version, "version", result.out.version);
+    compare("eGLO", registration_.globalFlags, "outFlags", result.out.outFlags);
+    compare("eGL2", registration_.globalFlags2, "outFlags2", result.out.outFlags2);
+    if (!differences.empty()) {
+        effect_->globalSetdown();
+        throw HostError(module_->path().string() + ": " + ListName(registration_) +
+                        " does not match the module: " + differences);
+    }
+    return result;
+}
+
+} // namespace speklor::standin

@@ -1,0 +1,126 @@
+// Smallest module files that carry two registration lists: an ELF file with
+// the two sections and a PE file with a PIPL resource tree. Each records where its
+// fields are, so a test can break one at a time.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace speklor::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void Put(Bytes& b, std::size_t at, std::uint64_t v, unsigned width) {
+    if (b.size() < at + width) b.resize(at + width, 0);
+    for (unsigned i = 0; i < width; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+inline void PutBytes(Bytes& b, std::size_t at, const Bytes& data) {
+    if (b.size() < at + data.size()) b.resize(at + data.size(), 0);
+    std::memcpy(b.data() + at, data.data(), data.size());
+}
+
+// ELF64, little-endian: header, section names, the two lists, then the section
+// header table (null, .shstrtab, .pipl.16000, .pipl.16001) at the very end, so
+// that every truncation cuts something needed.
+struct ElfFixture {
+    static constexpr std::size_t kShoff = 0x28, kShentsize = 0x3a, kShnum = 0x3c, kShstrndx = 0x3e;
+    static constexpr std::size_t kShName = 0, kShType = 4, kShOffset = 0x18, kShSize = 0x20, kShLink = 0x28;
+    Bytes bytes;
+    std::size_t sectionTable = 0;
+    std::size_t names = 0;
+    std::size_t lists[2] = {};
+
+    std::size_t section(std::size_t index) const { return sectionTable + 64 * index; }
+
+    ElfFixture(const Bytes& legacy, const Bytes& current) {
+        const std::string strtab = std::string("\0.shstrtab\0.pipl.16000\0.pipl.16001\0", 35);
+        names = 64;
+        PutBytes(bytes, names, Bytes(strtab.begin(), strtab.end()));
+        lists[0] = names + strtab.size();
+        PutBytes(bytes, lists[0], legacy);
+        lists[1] = lists[0] + legacy.size();
+        PutBytes(bytes, lists[1], current);
+        sectionTable = (lists[1] + current.size() + 7) & ~std::size_t{7};
+        PutBytes(bytes, 0, {0x7f, 'E', 'L', 'F', 2, 1, 1});
+        Put(bytes, 0x10, 3, 2);   // ET_DYN
+        Put(bytes, 0x12, 62, 2);  // x86-64
+        Put(bytes, 0x14, 1, 4);
+        Put(bytes, kShoff, sectionTable, 8);
+        Put(bytes, 0x34, 64, 2);
+        Put(bytes, kShentsize, 64, 2);
+        Put(bytes, kShnum, 4, 2);
+        Put(bytes, kShstrndx, 1, 2);
+        Put(bytes, section(3) + 63, 0, 1);  // the table's full extent
+        struct S { std::uint32_t name, type; std::size_t offset, size; };
+        const S sections[] = {{0, 0, 0, 0},
+                              {1, 3, names, strtab.size()},
+                              {11, 1, lists[0], legacy.size()},
+                              {23, 1, lists[1], current.size()}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            Put(bytes, section(i) + kShName, sections[i].name, 4);
+            Put(bytes, section(i) + kShType, sections[i].type, 4);
+            Put(bytes, section(i) + kShOffset, sections[i].offset, 8);
+            Put(bytes, section(i) + kShSize, sections[i].size, 8);
+        }
+    }
+};
+
+// PE32+: DOS header, PE signature, COFF and optional headers, one section .rsrc whose
+// raw data ends the file: the resource tree PIPL → 16000, 16001 → 1033, the type
+// name, two data entries and the two lists last.
+struct PeFixture {
+    static constexpr std::uint32_t kPeOffset = 64, kCoff = 68, kOptional = 88, kSectionTable = 88 + 240;
+    static constexpr std::uint32_t kRsrcFile = 512, kRsrcRva = 0x1000;
+    static constexpr std::uint32_t kResourceDirectory = kOptional + 112 + 16;  // data directory 2
+    // Offsets within the resource tree.
+    static constexpr std::uint32_t kRoot = 0, kTypeDir = 24, kLangDir[2] = {56, 80}, kName = 104,
+                                   kData[2] = {120, 136}, kLists = 152;
+    Bytes bytes;
+
+    std::size_t tree(std::uint32_t offset) const { return kRsrcFile + offset; }
+
+    PeFixture(const Bytes& legacy, const Bytes& current) {
+        PutBytes(bytes, 0, {'M', 'Z'});
+        Put(bytes, 0x3c, kPeOffset, 4);
+        PutBytes(bytes, kPeOffset, {'P', 'E', 0, 0});
+        Put(bytes, kCoff, 0x8664, 2);
+        Put(bytes, kCoff + 2, 1, 2);    // one section
+        Put(bytes, kCoff + 16, 240, 2); // optional header size
+        Put(bytes, kOptional, 0x20b, 2);
+        Put(bytes, kOptional + 108, 16, 4);  // data directories
+        const std::uint32_t rsrcSize = kLists + std::uint32_t(legacy.size() + current.size());
+        Put(bytes, kResourceDirectory, kRsrcRva, 4);
+        Put(bytes, kResourceDirectory + 4, rsrcSize, 4);
+        PutBytes(bytes, kSectionTable, {'.', 'r', 's', 'r', 'c', 0, 0, 0});
+        Put(bytes, kSectionTable + 8, rsrcSize, 4);
+        Put(bytes, kSectionTable + 12, kRsrcRva, 4);
+        Put(bytes, kSectionTable + 16, rsrcSize, 4);
+        Put(bytes, kSectionTable + 20, kRsrcFile, 4);
+
+        Put(bytes, tree(kRoot) + 12, 1, 2);  // one named type
+        Put(bytes, tree(kRoot) + 16, 0x80000000u | kName, 4);
+        Put(bytes, tree(kRoot) + 20, 0x80000000u | kTypeDir, 4);
+        Put(bytes, tree(kTypeDir) + 14, 2, 2);  // two ids
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            Put(bytes, tree(kTypeDir) + 16 + 8 * i, 16000 + i, 4);
+            Put(bytes, tree(kTypeDir) + 20 + 8 * i, 0x80000000u | kLangDir[i], 4);
+            Put(bytes, tree(kLangDir[i]) + 14, 1, 2);
+            Put(bytes, tree(kLangDir[i]) + 16, 1033, 4);
+            Put(bytes, tree(kLangDir[i]) + 20, kData[i], 4);
+        }
+        Put(bytes, tree(kName), 4, 2);
+        for (std::uint32_t i = 0; i < 4; ++i) Put(bytes, tree(kName) + 2 + 2 * i, std::uint8_t("PIPL"[i]), 2);
+        const std::uint32_t listAt[2] = {kLists, kLists + std::uint32_t(legacy.size())};
+        const Bytes* lists[2] = {&legacy, &current};
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            Put(bytes, tree(kData[i]), kRsrcRva + listAt[i], 4);
+            Put(bytes, tree(kData[i]) + 4, lists[i]->size(), 4);
+            Put(bytes, tree(kData[i]) + 8, 1252, 4);
+            PutBytes(bytes, tree(listAt[i]), *lists[i]);
+        }
+    }
+};
+
+} // namespace speklor::test
