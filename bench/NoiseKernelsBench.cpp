@@ -1,0 +1,107 @@
+// Each noise kernel, the fast path and the reference, against a memcpy of the same
+// frame. Every iteration times one memcpy of the source into the output and then
+// one render of the same source into the same output, so both meet the same caches;
+// the kernel's time is what the benchmark reports, and the counter "x_memcpy" is its
+// ratio to the memcpy of the same iterations. Single thread, like the module.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "host/LayerImage.h"
+#include "render/KernelSelect.h"
+#include "render/NoiseSettings.h"
+#include "render/RenderFront.h"
+
+namespace speklor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Frame {
+    Frame(std::int32_t width, std::int32_t height)
+        : pixels(static_cast<std::size_t>(width) * height * kBytesPerPixel) {
+        image.data = pixels.data();
+        image.width = width;
+        image.height = height;
+        image.rowBytes = width * kBytesPerPixel;
+    }
+    std::vector<std::uint8_t> pixels;
+    LayerImage image{};
+};
+
+// The settings of the measurement: Add, Clip, Amount 50 %, angle 45 degrees.
+NoiseSettings BenchSettings(std::int32_t noiseType) {
+    NoiseControls controls{};
+    controls.noiseType = noiseType;
+    controls.amount = 0.5f;
+    controls.alphaMode = kAlphaAdd;
+    controls.overflowMode = kOverflowClip;
+    controls.angle = 45 * 65536;
+    return *MakeNoiseSettings(controls);
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath path) {
+    const std::int32_t width = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t height = static_cast<std::int32_t>(state.range(1));
+    Frame source(width, height);
+    Frame output(width, height);
+    std::mt19937 random(1);
+    for (std::uint8_t& byte : source.pixels) byte = static_cast<std::uint8_t>(random());
+    std::memset(output.pixels.data(), 0, output.pixels.size());
+
+    const NoiseSettings settings = BenchSettings(noiseType);
+    const NoiseKernel kernel = SelectNoiseKernel(noiseType, path);
+    double copySeconds = 0;
+    double renderSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::memcpy(output.pixels.data(), source.pixels.data(), source.pixels.size());
+        benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        kernel(&settings, &source.image, &output.image);
+        benchmark::ClobberMemory();
+        const Clock::time_point rendered = Clock::now();
+        copySeconds += Seconds(start, copied);
+        renderSeconds += Seconds(copied, rendered);
+        state.SetIterationTime(Seconds(copied, rendered));
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["memcpy_ms"] = copySeconds / iterations * 1e3;
+    state.counters["x_memcpy"] = renderSeconds / copySeconds;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.pixels.size()));
+}
+
+void MemcpyBench(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * kBytesPerPixel;
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void Frames(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
+#define SPEKLOR_KERNEL_BENCH(Name, Type)                                                                 \
+    BENCHMARK_CAPTURE(RenderBench, Name##_fast, Type, KernelPath::Fastest)->Apply(Frames)->UseManualTime(); \
+    BENCHMARK_CAPTURE(RenderBench, Name##_reference, Type, KernelPath::Reference)->Apply(Frames)->UseManualTime()
+
+BENCHMARK(MemcpyBench)->Apply(Frames);
+SPEKLOR_KERNEL_BENCH(UniformRandom, kUniformRandom);
+SPEKLOR_KERNEL_BENCH(SquaredRandom, kSquaredRandom);
+SPEKLOR_KERNEL_BENCH(UniformAnimation, kUniformAnimation);
+SPEKLOR_KERNEL_BENCH(SquaredAnimation, kSquaredAnimation);
+
+} // namespace
+} // namespace speklor

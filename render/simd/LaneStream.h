@@ -1,0 +1,70 @@
+// One generator stream spread over vector lanes: lane j of chain c holds the state
+// of draw number Stride * (c * lanes + j) of the current window, so a window of
+// Chains * lanes pixels gets its draws side by side, and the chains give the core
+// independent products to overlap instead of one serial chain.
+//
+// Templates only, instantiated once per instruction set with that set's operations
+// type V (see the kernel files): nothing here may be a plain inline function, which
+// would be compiled with whichever instruction set includes it and could then be
+// shared with a baseline caller.
+#pragma once
+
+#include <cstdint>
+
+#include "render/Random.h"
+#include "render/simd/JumpAhead.h"
+
+namespace speklor::simd {
+
+template <class V, int Stride, int Chains>
+class LaneStream {
+public:
+    using Int = typename V::Int;
+    static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
+    static_assert(Stride * kWindow <= kMaxJump);
+
+    // The first lane gets the state `steps` exact 16-bit steps after `seed`, the later
+    // lanes theirs by further exact steps: only these steps are right for seeds above
+    // 0x7FFFFFFF. Every state from there on lies in 0 .. 0x7FFFFFFF, where the modular
+    // product (MulMod) is exact, the fixed points 0 and 0x7FFFFFFF included.
+    LaneStream(std::uint32_t seed, int steps) : jumpWindow_(V::Broadcast(2 * kJump[Stride * kWindow])) {
+        std::uint32_t states[kWindow];
+        std::uint32_t state = seed;
+        for (int s = 0; s < steps; ++s) NextRandom(state);
+        for (int n = 0; n < kWindow; ++n) {
+            states[n] = state;
+            for (int s = 0; s < Stride; ++s) NextRandom(state);
+        }
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::Load(states + c * V::kLanes);
+    }
+
+    Int State(int chain) const { return chains_[chain]; }
+
+    // Next window: every lane moves on by a whole window of pixels.
+    void Advance() {
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jumpWindow_);
+    }
+
+    // Moves every lane on by `pixels` (0 .. kWindow) pixels: after a row that ended
+    // inside a window, the next row starts at the pixel after its last one.
+    void Advance(int pixels) {
+        const Int jump = V::Broadcast(2 * kJump[Stride * pixels]);
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump);
+    }
+
+private:
+    Int chains_[Chains];
+    Int jumpWindow_;  // twice the multiplier, the form MulMod takes
+};
+
+// The noise value of each lane's state: RandomSigned done in float. The double steps
+// s * 2^-30 - 1 are exact, and so is (s - 2^30) * 2^-30; rounding the integer
+// s - 2^30 to float and then scaling by 2^-30 (exact, far from the subnormals) gives
+// the same float as rounding the double. The tests check every state.
+template <class V>
+typename V::Float MapToNoise(typename V::Int states) {
+    const typename V::Int centred = V::Sub(states, V::Broadcast(0x40000000u));
+    return V::Mul(V::ToFloat(centred), V::BroadcastFloat(0x1p-30f));
+}
+
+} // namespace speklor::simd

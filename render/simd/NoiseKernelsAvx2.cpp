@@ -1,0 +1,155 @@
+// The kernels with AVX2: eight pixels per vector.
+//
+// Everything this file needs is included first, without AVX2: the shared inline
+// functions (NextRandom, SourceRowFor, RowAddress) stay baseline code. Only then is
+// AVX2 switched on for the functions that follow: the operations type below and the
+// kernel templates instantiated with it, all of which carry this file's own names
+// (internal linkage, or the avx2 namespace) and so can never stand in for a baseline
+// function at link time. No inline function is shared with baseline code.
+#include "render/simd/FastKernels.h"
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "host/LayerImage.h"
+#include "render/NoiseSettings.h"
+#include "render/Random.h"
+#include "render/SourceRow.h"
+#include "render/simd/JumpAhead.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "render/simd/LaneStream.h"
+#include "render/simd/VectorAlphaRules.h"
+#include "render/simd/VectorKernels.h"
+#include "render/simd/VectorNoise.h"
+
+namespace speklor::avx2 {
+namespace {
+
+struct Avx2 {
+    using Int = __m256i;
+    using Float = __m256;
+    static constexpr int kLanes = 8;
+
+    static Int Broadcast(std::uint32_t value) { return _mm256_set1_epi32(static_cast<int>(value)); }
+    static Float BroadcastFloat(float value) { return _mm256_set1_ps(value); }
+
+    static Int Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+    static void Store(void* p, Int v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    // The first `count` (1 .. 7) pixels; masked lanes touch no memory.
+    static Int FirstLanes(int count) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static Int LoadPartial(const void* p, int count) {
+        return _mm256_maskload_epi32(static_cast<const int*>(p), FirstLanes(count));
+    }
+    static void StorePartial(void* p, Int v, int count) {
+        _mm256_maskstore_epi32(static_cast<int*>(p), FirstLanes(count), v);
+    }
+
+    static Int Add(Int a, Int b) { return _mm256_add_epi32(a, b); }
+    static Int Sub(Int a, Int b) { return _mm256_sub_epi32(a, b); }
+    static Int And(Int a, Int b) { return _mm256_and_si256(a, b); }
+    static Int Or(Int a, Int b) { return _mm256_or_si256(a, b); }
+    static Int Xor(Int a, Int b) { return _mm256_xor_si256(a, b); }
+    static Int MinInt(Int a, Int b) { return _mm256_min_epi32(a, b); }
+    static Int MaxInt(Int a, Int b) { return _mm256_max_epi32(a, b); }
+    template <int N> static Int ShiftLeft(Int a) { return _mm256_slli_epi32(a, N); }
+    template <int N> static Int ShiftRightArithmetic(Int a) { return _mm256_srai_epi32(a, N); }
+
+    // s * m mod (2^31 - 1) for states s in 0 .. 2^31 - 1, given twice = 2m with m in
+    // 1 .. 2^31 - 2. The 64-bit products y = 2sm have x = sm >> 31 in their high word
+    // and (x mod 2^31) << 1 in their low word, and x >> 31 + (x mod 2^31) is x mod
+    // 2^31 - 1 up to one more fold. The fixed points stay: 0 gives 0, and 2^31 - 1
+    // gives exactly 2^31 - 1 through both folds.
+    static Int MulMod(Int s, Int twice) {
+        const __m256 even = _mm256_castsi256_ps(_mm256_mul_epu32(s, twice));
+        const __m256 odd = _mm256_castsi256_ps(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), twice));
+        // Lanes 0 2 1 3 of each half: high words, then low words.
+        const Int high = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
+        const Int low = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
+        Int r = _mm256_add_epi32(high, _mm256_srli_epi32(low, 1));
+        r = _mm256_add_epi32(_mm256_and_si256(r, Broadcast(kRandomModulus)), _mm256_srli_epi32(r, 31));
+        return _mm256_shuffle_epi32(r, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
+    }
+
+    static Float ToFloat(Int a) { return _mm256_cvtepi32_ps(a); }
+    static Int Truncate(Float a) { return _mm256_cvttps_epi32(a); }
+    static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
+    static Float Sub(Float a, Float b) { return _mm256_sub_ps(a, b); }
+    static Float Mul(Float a, Float b) { return _mm256_mul_ps(a, b); }
+    static Float Less(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static Float Greater(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static Float Select(Float mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask); }
+};
+
+// Chains per stream: enough independent products in flight to keep the core busy.
+using UniformRandom = simd::UniformRandomLanes<Avx2, 4>;
+using SquaredRandom = simd::SquaredRandomLanes<Avx2, 2>;
+using UniformAnimation = simd::AnimationLanes<Avx2, false, 1>;
+using SquaredAnimation = simd::AnimationLanes<Avx2, true, 1>;
+
+std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept {
+    return simd::RenderLanes<Avx2, UniformRandom>(settings, source, output);
+}
+std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept {
+    return simd::RenderLanes<Avx2, SquaredRandom>(settings, source, output);
+}
+std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept {
+    return simd::RenderLanes<Avx2, UniformAnimation>(settings, source, output);
+}
+std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept {
+    return simd::RenderLanes<Avx2, SquaredAnimation>(settings, source, output);
+}
+
+} // namespace
+
+void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
+    std::size_t n = 0;
+    for (; n + Avx2::kLanes <= count; n += Avx2::kLanes) {
+        _mm256_storeu_ps(values + n, simd::MapToNoise<Avx2>(Avx2::Load(states + n)));
+    }
+    if (n < count) {
+        const int rest = static_cast<int>(count - n);
+        const __m256 mapped = simd::MapToNoise<Avx2>(Avx2::LoadPartial(states + n, rest));
+        Avx2::StorePartial(values + n, _mm256_castps_si256(mapped), rest);
+    }
+}
+
+} // namespace speklor::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace speklor::avx2 {
+
+// Baseline code: the caller asks for AVX2 kernels only on a CPU that has AVX2, but
+// picking one must not need it.
+NoiseKernel SelectKernel(std::int32_t noiseType) noexcept {
+    switch (noiseType) {
+    case kUniformRandom: return RenderUniformRandom;
+    case kSquaredRandom: return RenderSquaredRandom;
+    case kUniformAnimation: return RenderUniformAnimation;
+    case kSquaredAnimation: return RenderSquaredAnimation;
+    default: return nullptr;
+    }
+}
+
+} // namespace speklor::avx2

@@ -1,0 +1,126 @@
+// The kernels with SSE2, which every x86-64 CPU has: four pixels per vector. The
+// path for CPUs without AVX2.
+#include "render/simd/FastKernels.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "host/LayerImage.h"
+#include "render/NoiseSettings.h"
+#include "render/Random.h"
+#include "render/simd/LaneStream.h"
+#include "render/simd/VectorAlphaRules.h"
+#include "render/simd/VectorKernels.h"
+#include "render/simd/VectorNoise.h"
+
+namespace speklor::sse2 {
+namespace {
+
+struct Sse2 {
+    using Int = __m128i;
+    using Float = __m128;
+    static constexpr int kLanes = 4;
+
+    static Int Broadcast(std::uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); }
+    static Float BroadcastFloat(float value) { return _mm_set1_ps(value); }
+
+    static Int Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static void Store(void* p, Int v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+    // The first `count` (1 .. 3) pixels, through a buffer: no byte past them is touched.
+    static Int LoadPartial(const void* p, int count) {
+        std::uint32_t words[kLanes] = {};
+        std::memcpy(words, p, static_cast<std::size_t>(count) * sizeof words[0]);
+        return Load(words);
+    }
+    static void StorePartial(void* p, Int v, int count) {
+        std::uint32_t words[kLanes];
+        Store(words, v);
+        std::memcpy(p, words, static_cast<std::size_t>(count) * sizeof words[0]);
+    }
+
+    static Int Add(Int a, Int b) { return _mm_add_epi32(a, b); }
+    static Int Sub(Int a, Int b) { return _mm_sub_epi32(a, b); }
+    static Int And(Int a, Int b) { return _mm_and_si128(a, b); }
+    static Int Or(Int a, Int b) { return _mm_or_si128(a, b); }
+    static Int Xor(Int a, Int b) { return _mm_xor_si128(a, b); }
+    static Int Pick(Int mask, Int ifSet, Int ifClear) {
+        return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+    }
+    static Int MinInt(Int a, Int b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }
+    static Int MaxInt(Int a, Int b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
+    template <int N> static Int ShiftLeft(Int a) { return _mm_slli_epi32(a, N); }
+    template <int N> static Int ShiftRightArithmetic(Int a) { return _mm_srai_epi32(a, N); }
+
+    // s * m mod (2^31 - 1); the same folds as the AVX2 form (NoiseKernelsAvx2.cpp).
+    static Int MulMod(Int s, Int twice) {
+        const __m128 even = _mm_castsi128_ps(_mm_mul_epu32(s, twice));
+        const __m128 odd = _mm_castsi128_ps(_mm_mul_epu32(_mm_srli_epi64(s, 32), twice));
+        const Int high = _mm_castps_si128(_mm_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
+        const Int low = _mm_castps_si128(_mm_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
+        Int r = _mm_add_epi32(high, _mm_srli_epi32(low, 1));
+        r = _mm_add_epi32(_mm_and_si128(r, Broadcast(kRandomModulus)), _mm_srli_epi32(r, 31));
+        return _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 1, 2, 0));
+    }
+
+    static Float ToFloat(Int a) { return _mm_cvtepi32_ps(a); }
+    static Int Truncate(Float a) { return _mm_cvttps_epi32(a); }
+    static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
+    static Float Sub(Float a, Float b) { return _mm_sub_ps(a, b); }
+    static Float Mul(Float a, Float b) { return _mm_mul_ps(a, b); }
+    static Float Less(Float a, Float b) { return _mm_cmplt_ps(a, b); }
+    static Float Greater(Float a, Float b) { return _mm_cmpgt_ps(a, b); }
+    static Float Select(Float mask, Float ifSet, Float ifClear) {
+        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
+    }
+};
+
+// Twice the chains of the AVX2 form: half the lanes per vector.
+using UniformRandom = simd::UniformRandomLanes<Sse2, 8>;
+using SquaredRandom = simd::SquaredRandomLanes<Sse2, 4>;
+using UniformAnimation = simd::AnimationLanes<Sse2, false, 2>;
+using SquaredAnimation = simd::AnimationLanes<Sse2, true, 2>;
+
+std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept {
+    return simd::RenderLanes<Sse2, UniformRandom>(settings, source, output);
+}
+std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
+                                 const LayerImage* output) noexcept {
+    return simd::RenderLanes<Sse2, SquaredRandom>(settings, source, output);
+}
+std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept {
+    return simd::RenderLanes<Sse2, UniformAnimation>(settings, source, output);
+}
+std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
+                                    const LayerImage* output) noexcept {
+    return simd::RenderLanes<Sse2, SquaredAnimation>(settings, source, output);
+}
+
+} // namespace
+
+NoiseKernel SelectKernel(std::int32_t noiseType) noexcept {
+    switch (noiseType) {
+    case kUniformRandom: return RenderUniformRandom;
+    case kSquaredRandom: return RenderSquaredRandom;
+    case kUniformAnimation: return RenderUniformAnimation;
+    case kSquaredAnimation: return RenderSquaredAnimation;
+    default: return nullptr;
+    }
+}
+
+void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
+    std::size_t n = 0;
+    for (; n + Sse2::kLanes <= count; n += Sse2::kLanes) {
+        _mm_storeu_ps(values + n, simd::MapToNoise<Sse2>(Sse2::Load(states + n)));
+    }
+    for (; n < count; ++n) {
+        const float lane = _mm_cvtss_f32(simd::MapToNoise<Sse2>(Sse2::Broadcast(states[n])));
+        values[n] = lane;
+    }
+}
+
+} // namespace speklor::sse2

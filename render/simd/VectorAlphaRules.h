@@ -1,0 +1,60 @@
+// CombineAlpha and ApplyOverflow on a vector of whole pixels, lane by lane the same
+// float operations in the same order as AlphaRules.h. Pixels are 32-bit words with
+// the alpha in the low byte (little-endian, alpha first in memory).
+//
+// Templates only, instantiated per instruction set (see LaneStream.h).
+#pragma once
+
+#include <cstdint>
+
+#include "render/NoiseSettings.h"
+
+namespace speklor::simd {
+
+template <class V, std::int32_t Mode>
+typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v, typename V::Float amount) {
+    using Float = typename V::Float;
+    const Float fa = V::ToFloat(alpha);
+    Float r;
+    if constexpr (Mode == kAlphaAdd) {
+        r = V::Add(V::Mul(v, amount), fa);
+    } else if constexpr (Mode == kAlphaClamp) {
+        r = V::Mul(V::Add(V::Mul(v, amount), V::BroadcastFloat(1.0f)), fa);
+    } else if constexpr (Mode == kAlphaScale) {
+        r = V::Mul(V::Mul(fa, amount), v);
+    } else {
+        static_assert(Mode == kAlphaEdges);
+        // 255 - a above 127, else a: the nearer distance to 0 or 255.
+        const Float e = V::ToFloat(V::MinInt(alpha, V::Sub(V::Broadcast(255), alpha)));
+        r = V::Add(V::Mul(V::Mul(e, amount), v), fa);
+    }
+    // The truncating conversion answers INT32_MIN for NaN and out-of-range values,
+    // the rule TruncateToInt32 follows.
+    return V::Truncate(r);
+}
+
+template <class V, std::int32_t Mode>
+typename V::Int OverflowByteLanes(typename V::Int i) {
+    using Int = typename V::Int;
+    if constexpr (Mode == kOverflowClip) {
+        return V::MinInt(V::MaxInt(i, V::Broadcast(0)), V::Broadcast(255));
+    } else if constexpr (Mode == kOverflowWrapBack) {
+        // All ones where bit 8 is set: the complement's low byte there.
+        const Int reflect = V::template ShiftRightArithmetic<31>(V::template ShiftLeft<23>(i));
+        return V::And(V::Xor(i, reflect), V::Broadcast(0xFF));
+    } else {
+        static_assert(Mode == kOverflowWrap);
+        return V::And(i, V::Broadcast(0xFF));
+    }
+}
+
+// The output pixels: the source's colour bytes, the alpha made from the noise.
+template <class V, std::int32_t Alpha, std::int32_t Overflow>
+typename V::Int ShadePixels(typename V::Int source, typename V::Float noise, typename V::Float amount) {
+    using Int = typename V::Int;
+    const Int alpha = V::And(source, V::Broadcast(0xFF));
+    const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
+    return V::Or(V::And(source, V::Broadcast(0xFFFFFF00u)), byte);
+}
+
+} // namespace speklor::simd

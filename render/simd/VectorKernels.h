@@ -1,0 +1,104 @@
+// The walk of the vector kernels: the same rows, columns, source rule and stream
+// order as the plain kernels, a window of pixels at a time. Each row runs whole
+// windows, then the remainder, after which every stream is moved on by just the
+// remainder's pixels so the next row continues the streams where this one stopped.
+//
+// Templates only, instantiated per instruction set (see LaneStream.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "host/LayerImage.h"
+#include "render/NoiseSettings.h"
+#include "render/SourceRow.h"
+#include "render/simd/VectorAlphaRules.h"
+
+namespace speklor::simd {
+
+// Source pixels x .. x + count - 1 of a row; positions outside the source read as
+// the zero pixel, as in the plain kernels.
+template <class V>
+typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
+    const std::int32_t inside = row.covered - x;
+    const std::uint8_t* pixels = row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kBytesPerPixel : 0);
+    if (inside >= count) return count == V::kLanes ? V::Load(pixels) : V::LoadPartial(pixels, count);
+    if (inside > 0) return V::LoadPartial(pixels, inside);
+    return V::Broadcast(0);
+}
+
+template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
+void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+    constexpr int kLanes = V::kLanes;
+    constexpr int kWindow = Lanes::kWindow;
+    const std::int32_t width = output.width;
+    const typename V::Float amount = V::BroadcastFloat(settings.amount);
+    Lanes lanes(settings);
+
+    for (std::int32_t y = 0; y < output.height; ++y) {
+        const SourceRow in = SourceRowFor(source, y, width);
+        std::uint8_t* out = RowAddress(output, y);
+        std::int32_t x = 0;
+        for (; x + kWindow <= width; x += kWindow) {
+            for (int c = 0; c < Lanes::kChains; ++c) {
+                const std::int32_t at = x + c * kLanes;
+                const typename V::Int pixels = LoadSource<V>(in, at, kLanes);
+                V::Store(out + static_cast<std::size_t>(at) * kBytesPerPixel,
+                         ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount));
+            }
+            lanes.Advance();
+        }
+        const int rest = width - x;
+        if (rest == 0) continue;
+        for (int c = 0; c * kLanes < rest; ++c) {
+            const std::int32_t at = x + c * kLanes;
+            const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
+            const typename V::Int pixels = LoadSource<V>(in, at, count);
+            V::StorePartial(out + static_cast<std::size_t>(at) * kBytesPerPixel,
+                            ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount), count);
+        }
+        lanes.Advance(rest);
+    }
+}
+
+// An alphaMode or overflowMode outside the popups' values leaves every alpha as
+// copied, so the output is the source, whatever the noise.
+template <class V>
+void CopyImage(const LayerImage& source, const LayerImage& output) {
+    const std::int32_t width = output.width;
+    for (std::int32_t y = 0; y < output.height; ++y) {
+        const SourceRow in = SourceRowFor(source, y, width);
+        std::uint8_t* out = RowAddress(output, y);
+        const std::size_t covered = static_cast<std::size_t>(in.covered) * kBytesPerPixel;
+        if (covered > 0) std::memmove(out, in.pixels, covered);
+        std::memset(out + covered, 0, static_cast<std::size_t>(width) * kBytesPerPixel - covered);
+    }
+}
+
+template <class V, class Lanes, std::int32_t Alpha>
+void RenderAlphaMode(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+    switch (settings.overflowMode) {
+    case kOverflowClip: return WalkImage<V, Lanes, Alpha, kOverflowClip>(settings, source, output);
+    case kOverflowWrapBack: return WalkImage<V, Lanes, Alpha, kOverflowWrapBack>(settings, source, output);
+    case kOverflowWrap: return WalkImage<V, Lanes, Alpha, kOverflowWrap>(settings, source, output);
+    default: return CopyImage<V>(source, output);
+    }
+}
+
+// A kernel for one noise sequence: the modes become template arguments, so the
+// pixel loop carries no per-pixel switch.
+template <class V, class Lanes>
+std::int32_t RenderLanes(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
+    if (output->width <= 0 || output->height <= 0) return 0;
+    switch (settings->alphaMode) {
+    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(*settings, *source, *output); break;
+    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(*settings, *source, *output); break;
+    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(*settings, *source, *output); break;
+    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(*settings, *source, *output); break;
+    default: CopyImage<V>(*source, *output); break;
+    }
+    return 0;
+}
+
+} // namespace speklor::simd

@@ -1,0 +1,44 @@
+// An image inside a larger block of random bytes: the bytes around and between the
+// rows are guards, so comparing whole blocks shows any write outside the pixels as
+// well as any pixel that differs. The first row can start at any byte offset and
+// rows may run bottom-up or carry padding of any size.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "host/LayerImage.h"
+
+namespace speklor::test {
+
+struct FrameShape {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t padding = 0;  // bytes after each row's pixels
+    bool bottomUp = false;     // negative rowBytes
+    std::int32_t offset = 0;   // bytes from an aligned address to the first row
+};
+
+class GuardedFrame {
+public:
+    GuardedFrame(const FrameShape& shape, std::mt19937& random);
+    GuardedFrame(const GuardedFrame& other);
+    GuardedFrame& operator=(const GuardedFrame&) = delete;
+
+    LayerImage& image() { return image_; }
+    const std::vector<std::uint8_t>& block() const { return block_; }
+    // Offset of the first byte of `other`'s block that differs, or -1.
+    std::ptrdiff_t FirstDifference(const GuardedFrame& other) const;
+
+private:
+    static constexpr std::int32_t kMargin = 64;
+
+    void Place();
+
+    FrameShape shape_;
+    std::vector<std::uint8_t> block_;
+    LayerImage image_{};
+};
+
+} // namespace speklor::test

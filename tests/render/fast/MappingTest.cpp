@@ -1,0 +1,111 @@
+// The float forms the vector kernels use in place of the reference's double steps,
+// checked against those steps: every generator state, and t + 1, t - 1 over edge and
+// random floats. Also which kernels the selection hands out.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "render/CpuFeatures.h"
+#include "render/KernelSelect.h"
+#include "render/Kernels.h"
+#include "render/Random.h"
+#include "render/simd/FastKernels.h"
+#include "tests/render/fast/KernelPaths.h"
+
+namespace speklor {
+namespace {
+
+TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
+    constexpr std::uint32_t kChunk = 1u << 16;
+    std::vector<test::KernelPathUnderTest> paths;
+    for (const test::KernelPathUnderTest& path : test::FastPaths())
+        if (path.mapStates != nullptr) paths.push_back(path);
+    std::vector<std::uint32_t> states(kChunk);
+    std::vector<std::uint32_t> expected(kChunk);
+    std::vector<float> values(kChunk);
+    std::vector<std::uint64_t> mismatches(paths.size(), 0);
+    std::vector<std::uint32_t> firstMismatch(paths.size(), 0);
+    // All of 0 .. 0x7FFFFFFF, the only states a draw maps.
+    for (std::uint64_t base = 0; base <= kRandomModulus; base += kChunk) {
+        for (std::uint32_t n = 0; n < kChunk; ++n) {
+            states[n] = static_cast<std::uint32_t>(base + n);
+            expected[n] = std::bit_cast<std::uint32_t>(RandomSigned(states[n]));
+        }
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            paths[p].mapStates(states.data(), values.data(), kChunk);
+            for (std::uint32_t n = 0; n < kChunk; ++n) {
+                if (std::bit_cast<std::uint32_t>(values[n]) != expected[n] && mismatches[p]++ == 0)
+                    firstMismatch[p] = states[n];
+            }
+        }
+    }
+    for (std::size_t p = 0; p < paths.size(); ++p)
+        EXPECT_EQ(mismatches[p], 0u) << paths[p].name << ": first at state " << firstMismatch[p];
+}
+
+TEST(VectorMapping, ShortRunsMapEveryLane) {
+    // Counts that leave a remainder after whole vectors.
+    const std::vector<std::uint32_t> states = {0, 32, 33, 0x40000000, 0x7FFFFFDF, 0x7FFFFFE0, 0x7FFFFFFF, 1, 12345};
+    for (const test::KernelPathUnderTest& path : test::FastPaths()) {
+        if (path.mapStates == nullptr) continue;
+        for (std::size_t count = 1; count <= states.size(); ++count) {
+            std::vector<float> values(count + 1, 7.0f);
+            path.mapStates(states.data(), values.data(), count);
+            for (std::size_t n = 0; n < count; ++n) EXPECT_EQ(values[n], RandomSigned(states[n])) << path.name << " " << n;
+            EXPECT_EQ(values[count], 7.0f) << path.name << ": wrote past " << count;
+        }
+    }
+}
+
+// t + 1 and t - 1: the reference forms them in double and rounds to float.
+TEST(VectorMapping, FloatSumWithOneEqualsRoundedDoubleSum) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 0.5f, 1e-45f, -1e-45f, 1e-40f, 1.17549435e-38f,
+                                 5.9604645e-8f, 5.96046519e-8f, 2.98023224e-8f, 1.0f - 5.9604645e-8f, 16777216.0f,
+                                 16777217.0f, 33554432.0f, std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> near(-3.0f, 3.0f);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int n = 0; n < 2'000'000; ++n) values.push_back(near(random));
+    for (int n = 0; n < 2'000'000; ++n) values.push_back(std::bit_cast<float>(bits(random)));
+    for (const float t : values) {
+        if (std::isnan(t)) continue;
+        const float plus = static_cast<float>(static_cast<double>(t) + 1.0);
+        const float minus = static_cast<float>(static_cast<double>(t) - 1.0);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(t + 1.0f), std::bit_cast<std::uint32_t>(plus)) << t;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(t - 1.0f), std::bit_cast<std::uint32_t>(minus)) << t;
+    }
+}
+
+TEST(KernelSelection, ReferencePathGivesThePlainKernels) {
+    EXPECT_EQ(SelectNoiseKernel(kUniformRandom, KernelPath::Reference), &RenderUniformRandom);
+    EXPECT_EQ(SelectNoiseKernel(kSquaredRandom, KernelPath::Reference), &RenderSquaredRandom);
+    EXPECT_EQ(SelectNoiseKernel(kUniformAnimation, KernelPath::Reference), &RenderUniformAnimation);
+    EXPECT_EQ(SelectNoiseKernel(kSquaredAnimation, KernelPath::Reference), &RenderSquaredAnimation);
+}
+
+TEST(KernelSelection, FastestPathFollowsTheCpu) {
+    for (const std::int32_t type : {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation}) {
+        const NoiseKernel expected = CpuHasAvx2() ? avx2::SelectKernel(type) : sse2::SelectKernel(type);
+        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Fastest), expected) << type;
+        EXPECT_NE(expected, nullptr) << type;
+        EXPECT_NE(expected, SelectNoiseKernel(type, KernelPath::Reference)) << type;
+    }
+}
+
+TEST(KernelSelection, NoKernelForTheDividerOrUnknownTypes) {
+    for (const std::int32_t type : {0, 3, 6, -1, INT32_MIN, INT32_MAX}) {
+        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Fastest), nullptr) << type;
+        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Reference), nullptr) << type;
+        EXPECT_EQ(sse2::SelectKernel(type), nullptr) << type;
+        EXPECT_EQ(avx2::SelectKernel(type), nullptr) << type;
+    }
+}
+
+} // namespace
+} // namespace speklor
