@@ -8,19 +8,26 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
+#include "cli/LibraryOutput.h"
 
 namespace speklor::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-// OpenImageIO's messages may run over several lines; the user gets one.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+// OpenImageIO's messages may run over several lines, the first being the reason and
+// the others the same said again by each layer; the user gets the first.
+std::string OneLine(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) return line;
+        start = end + 1;
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text.empty() ? std::string("unknown error") : text;
+    return "unknown error";
 }
 
 std::string Extension(const std::string& path) {
@@ -53,6 +60,7 @@ LoadedImage ReadImage(const std::string& path) {
     if (fs::is_directory(path, ec)) {
         throw CliError(kExitUsage, "'" + path + "' is a folder; give an image file");
     }
+    const LibraryOutputSilenced quiet;
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
@@ -122,6 +130,7 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha) {
 
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
                 const ImageOrigin* origin) {
+    const LibraryOutputSilenced quiet;
     auto out = OIIO::ImageOutput::create(formatPath);
     if (!out) {
         throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));

@@ -41,7 +41,8 @@ const char* OptionOf(std::int32_t position) {
     }
 }
 
-void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c) {
+void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c,
+                  const std::string& contextualNames) {
     const ParamDef& d = c.def;
     std::string name = c.name();
     if (d.kind == ParamKind::Checkbox && !c.secondText.empty()) name = "\"" + name + "\", label " + c.secondText;
@@ -51,10 +52,11 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
         os << "popup, default " << d.u.popup.defaultChoice << ", choices:";
         std::int32_t value = 1;
         for (const std::string& entry : c.choices()) {
+            os << (value == 1 ? " " : ", ") << value;
             if (entry == "(-") {
-                os << " " << value << " (divider)";
+                os << " (divider)";
             } else {
-                os << " " << value << " " << OptionSpelling(entry);
+                os << " " << entry << " [" << OptionSpelling(entry) << "]";
             }
             ++value;
         }
@@ -64,11 +66,13 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
         os << "float slider, limits " << Number(d.u.floatSlider.validMin) << " to " << Number(d.u.floatSlider.validMax)
            << ", slider " << Number(d.u.floatSlider.sliderMin) << " to " << Number(d.u.floatSlider.sliderMax)
            << ", default " << Number(d.u.floatSlider.defaultValue) << ", precision " << d.u.floatSlider.precision;
+        if (position == kParamAmount) os << " (percent)";
         break;
     case ParamKind::FixedSlider:
         os << "16.16 fixed-point slider, limits " << Fixed(d.u.slider.validMin) << " to " << Fixed(d.u.slider.validMax)
            << ", slider " << Fixed(d.u.slider.sliderMin) << " to " << Fixed(d.u.slider.sliderMax) << ", default "
            << Fixed(d.u.slider.defaultValue) << ", precision " << d.u.slider.precision;
+        if (position == kParamAmount) os << " (1.0 is 100 %)";
         break;
     case ParamKind::IntSlider:
         os << "integer slider, limits " << d.u.slider.validMin << " to " << d.u.slider.validMax << ", slider "
@@ -76,6 +80,7 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
         break;
     case ParamKind::Angle:
         os << "angle (16.16 degrees), default " << Fixed(d.u.angle.defaultValue);
+        if (!contextualNames.empty()) os << ", shown as " << contextualNames;
         break;
     case ParamKind::Checkbox:
         os << "checkbox, default " << ((d.u.checkbox.defaultValue & 0xFF) ? "on" : "off");
@@ -87,6 +92,24 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
     const char* option = OptionOf(position);
     if (*option) os << "; set with " << option;
     os << "\n";
+}
+
+// What the module renames the angle control to for each noise type, asked of the
+// module itself through its contextual update.
+std::string ContextualNames(const ModuleSession& session) {
+    std::string text;
+    std::string last;
+    for (const Choice& choice : PopupChoices(session.declared().at(kParamNoise))) {
+        const std::string name = session.angleNameFor(choice.value);
+        if (name.empty()) continue;
+        if (name == last) {
+            text += ", " + choice.text;
+        } else {
+            text += std::string(text.empty() ? "" : "; ") + "\"" + name + "\" for " + choice.text;
+        }
+        last = name;
+    }
+    return text;
 }
 
 } // namespace
@@ -113,8 +136,9 @@ int RunInfo(const Arguments& args) {
         const ModuleSession session(path, r.legacy);
         os << "  controls, as declared at parameter set-up:\n";
         const auto& controls = session.declared().controls();
+        const std::string names = ContextualNames(session);
         for (std::size_t i = 0; i < controls.size(); ++i) {
-            PrintControl(os, static_cast<std::int32_t>(i + 1), controls[i]);
+            PrintControl(os, static_cast<std::int32_t>(i + 1), controls[i], names);
         }
     }
     std::cout << os.str();

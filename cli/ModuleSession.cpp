@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "effect/ParamIndex.h"
+
 #include "cli/ExitStatus.h"
 #include "standin/Effect.h"
 #include "standin/Host.h"
@@ -72,6 +74,17 @@ ModuleSession::ModuleSession(const fs::path& modulePath, bool legacy) : path_(mo
 ModuleSession::~ModuleSession() {
     // The effect sets the module down and must go before the host it calls.
     effect_.reset();
+}
+
+std::string ModuleSession::angleNameFor(std::int32_t noise) const {
+    try {
+        standin::Effect& effect = effect_->effect();
+        effect.setNoise(noise);
+        if (effect.controlsRefresh().code != kNoError) return {};
+        return effect.control(kParamSeedOrPhase).name();
+    } catch (const standin::HostError&) {
+        return {};
+    }
 }
 
 ArgbImage ModuleSession::render(const ArgbImage& input, const standin::ControlSet& values) const {

@@ -44,6 +44,10 @@ public:
     // Throws CliError (render) when the module reports an error.
     ArgbImage render(const ArgbImage& input, const standin::ControlSet& values) const;
 
+    // The name the module gives the angle control while the Noise popup is `noise`,
+    // through its contextual update; empty when that update fails. Not thread-safe.
+    std::string angleNameFor(std::int32_t noise) const;
+
 private:
     std::filesystem::path path_;
     std::unique_ptr<standin::Host> host_;
