@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,32 @@ TEST_P(ModuleRender, DividerAndUnknownTypesLeaveTheOutput) {
         EXPECT_EQ(Render(params, source, output), kNoError) << type;
         EXPECT_EQ(output.block(), before) << type;
         EXPECT_EQ(ImageCalls(), 0u) << type;
+    }
+}
+
+TEST_P(ModuleRender, SourceSmallerThanTheOutputReadsAsZero) {
+    // Whatever kernel the module picks: outside the source every pixel reads as zero,
+    // and the covered pixels keep the bytes a full-size render gives them.
+    for (std::int32_t type : {1, 2, 4, 5}) {
+        for (auto [width, height] : {std::pair{13, 5}, std::pair{40, 2}, std::pair{3, 7}, std::pair{0, 0}}) {
+            const std::string name = "type " + std::to_string(type) + " source " + std::to_string(width) + "x" +
+                                     std::to_string(height);
+            TestImage padded(40, 7), small(40, 7), expected(40, 7), output(40, 7);
+            small.FillPixels(0xEE);
+            for (std::int32_t y = 0; y < 7; ++y) {
+                for (std::int32_t x = 0; x < 40; ++x) {
+                    if (x < width && y < height) std::memcpy(small.Pixel(x, y), padded.Pixel(x, y), 4);
+                    else std::memset(padded.Pixel(x, y), 0, 4);
+                }
+            }
+            small.image().width = width;
+            small.image().height = height;
+            ParamList params;
+            params.Noise(type).Amount(legacy(), 75.0).AlphaMode(kAlphaEdges).Overflow(kOverflowWrapBack).Angle(7777777);
+            ASSERT_EQ(Render(params, padded, expected), kNoError) << name;
+            ASSERT_EQ(Render(params, small, output), kNoError) << name;
+            EXPECT_EQ(output.Pixels(), expected.Pixels()) << name;
+        }
     }
 }
 
