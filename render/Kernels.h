@@ -1,5 +1,7 @@
 // The four noise kernels, plain scalar form: the reference every faster path must
-// match byte for byte.
+// match byte for byte. Each walks the output's width and height; source pixels outside
+// the source's own width and height (or all of them, when it has no pixels) read as
+// zero, while the noise streams advance exactly as for a full-size source.
 #pragma once
 
 #include "render/NoiseSettings.h"
