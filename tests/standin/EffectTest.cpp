@@ -1,0 +1,173 @@
+// The effect instance: values as the host hands them, and renders from many threads
+// through one loaded module.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "effect/ParamIndex.h"
+#include "standin/HostError.h"
+#include "tests/support/ModuleFixture.h"
+
+namespace speklor::standin {
+namespace {
+
+using test::HostedEffect;
+
+HostedEffect Declared(Registration registration) {
+    HostedEffect e(registration);
+    EXPECT_EQ(e.effect->globalSetup().code, kNoError);
+    EXPECT_EQ(e.effect->paramsSetup().code, kNoError);
+    return e;
+}
+
+TEST(Effect, AmountPercentOnEitherScale) {
+    struct Case {
+        double percent;
+        std::int32_t fixed;
+    };
+    const Case cases[] = {{0, 0}, {50, 32768}, {100, 65536}, {12.5, 8192}, {10000, 6553600}, {0.0015, 1}};
+    HostedEffect legacy = Declared(Registration::Legacy);
+    HostedEffect current = Declared(Registration::Current);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.percent) + " %");
+        legacy.effect->setAmountPercent(c.percent);
+        current.effect->setAmountPercent(c.percent);
+        EXPECT_EQ(legacy.effect->records(11)->paramRecords[kParamAmount].u.slider.value, c.fixed);
+        EXPECT_EQ(current.effect->records(11)->paramRecords[kParamAmount].u.floatSlider.value, c.percent);
+    }
+    EXPECT_THROW(legacy.effect->setAmountPercent(1e9), HostError);
+}
+
+TEST(Effect, ValuesReachTheParameterList) {
+    HostedEffect e = Declared(Registration::Current);
+    e.effect->setNoise(4);
+    e.effect->setOriginalAlpha(3);
+    e.effect->setOverflow(1);
+    e.effect->setAngle(-0x5A0000);
+    e.effect->setCycle(256);
+    e.effect->setRevolutions(7);
+    for (std::uint32_t command : {11u, 13u, 14u}) {
+        SCOPED_TRACE("command " + std::to_string(command));
+        const auto records = e.effect->records(command);
+        const auto& p = records->paramRecords;
+        EXPECT_EQ(records->params[kParamNoise], &p[kParamNoise]);
+        EXPECT_EQ(p[kParamNoise].u.popup.value, 4);
+        EXPECT_STREQ(p[kParamNoise].u.popup.choices,
+                     "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation");
+        EXPECT_EQ(p[kParamOriginalAlpha].u.popup.value, 3);
+        EXPECT_EQ(p[kParamOverflow].u.popup.value, 1);
+        EXPECT_EQ(p[kParamSeedOrPhase].u.angle.value, -0x5A0000);
+        EXPECT_EQ(p[kParamCycleNoise].u.checkbox.value, 256);
+        EXPECT_STREQ(p[kParamCycleNoise].u.checkbox.label, "Cycle Noise");
+        EXPECT_EQ(p[kParamCycleRevolutions].u.slider.value, 7);
+        EXPECT_EQ(p[kParamCycleRevolutions].id, 8);
+    }
+    // The setup commands get no list.
+    EXPECT_EQ(e.effect->records(4)->paramRecords[kParamNoise].id, 0);
+}
+
+TEST(Effect, MisuseIsAnError) {
+    HostedEffect e(Registration::Current);
+    EXPECT_THROW(e.effect->setNoise(1), HostError);
+    LayerImage image{};
+    EXPECT_THROW(e.effect->render(image, image), HostError);
+    ASSERT_EQ(e.effect->globalSetup().code, kNoError);
+    ASSERT_EQ(e.effect->paramsSetup().code, kNoError);
+    auto values = e.effect->controls();
+    EXPECT_THROW(values.at(10), HostError);
+    EXPECT_THROW(values.at(0), HostError);
+    // A value of another kind than declared.
+    values.controls()[kParamNoise - 1].def.kind = ParamKind::Angle;
+    EXPECT_THROW(values.setNoise(2), HostError);
+    Host host;
+    EXPECT_THROW(Effect(host, test::BuiltModule(), "PluginMain"), HostError);
+}
+
+TEST(Effect, DestructorSetsTheModuleDown) {
+    Host host;
+    {
+        Effect effect(host, test::BuiltModule(), Registration::Legacy);
+        ASSERT_EQ(effect.globalSetup().code, kNoError);
+        EXPECT_EQ(host.strings().registeredCount(), 1u);
+        EXPECT_EQ(host.handles().liveCount(), 1u);
+    }
+    EXPECT_EQ(host.strings().registeredCount(), 0u);
+    EXPECT_EQ(host.handles().liveCount(), 0u);
+}
+
+// An image whose pixels differ, alpha included.
+std::vector<std::uint8_t> Pattern(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 + i / 13);
+    return pixels;
+}
+
+LayerImage View(std::vector<std::uint8_t>& pixels, std::int32_t width, std::int32_t height) {
+    LayerImage image{};
+    image.data = pixels.data();
+    image.rowBytes = width * 4;
+    image.width = width;
+    image.height = height;
+    return image;
+}
+
+// Every thread renders the same frames through one Effect; each must come out as
+// the single-threaded render did, and the zero Amount's host copy must reach the
+// right host from every thread.
+TEST(Effect, RendersFromManyThreadsAtOnce) {
+    constexpr std::int32_t kWidth = 37, kHeight = 11;
+    constexpr int kThreads = 8, kRounds = 12;
+    for (Registration registration : {Registration::Legacy, Registration::Current}) {
+        HostedEffect e = Declared(registration);
+        std::vector<std::uint8_t> input = Pattern(kWidth, kHeight);
+        const LayerImage source = View(input, kWidth, kHeight);
+
+        std::vector<ControlSet> settings;
+        for (std::int32_t noise : {1, 2, 4, 5}) {
+            ControlSet values = e.effect->controls();
+            values.setNoise(noise);
+            values.setAmountPercent(40);
+            values.setAngle(noise * 0x123456);
+            settings.push_back(values);
+        }
+        settings.push_back(e.effect->controls());  // Amount 0: the host copies
+
+        std::vector<std::vector<std::uint8_t>> expected;
+        for (const ControlSet& values : settings) {
+            std::vector<std::uint8_t> out(input.size(), 0);
+            LayerImage target = View(out, kWidth, kHeight);
+            ASSERT_EQ(e.effect->render(source, target, values), kNoError);
+            expected.push_back(out);
+        }
+        EXPECT_EQ(expected.back(), input);
+        e.host->clearCalls();
+
+        std::atomic<int> mismatches{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round) {
+                    const std::size_t which = static_cast<std::size_t>(t + round) % settings.size();
+                    std::vector<std::uint8_t> out(input.size(), 0);
+                    LayerImage target = View(out, kWidth, kHeight);
+                    if (e.effect->render(source, target, settings[which]) != kNoError || out != expected[which])
+                        ++mismatches;
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(mismatches.load(), 0);
+        std::size_t copies = 0;
+        for (int t = 0; t < kThreads; ++t)
+            for (int round = 0; round < kRounds; ++round)
+                copies += static_cast<std::size_t>(t + round) % settings.size() == settings.size() - 1;
+        EXPECT_EQ(e.host->calls("copyImage").size(), copies);
+    }
+}
+
+} // namespace
+} // namespace speklor::standin
