@@ -3,6 +3,7 @@
 // zeros, eINF counted as 2 bytes in a 4-byte slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,9 +22,9 @@ Bytes Le32(std::uint32_t v) {
 // A four-character code as the file holds it: characters in reverse order.
 Bytes Code(std::string_view c) { return {std::uint8_t(c[3]), std::uint8_t(c[2]), std::uint8_t(c[1]), std::uint8_t(c[0])}; }
 Bytes Counted(const std::string& s, std::size_t slot) {
-    Bytes b{std::uint8_t(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
-    b.resize(slot, 0);
+    Bytes b(slot, 0);
+    b[0] = std::uint8_t(s.size());
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 Bytes Entry(const std::string& s, std::size_t slot) {

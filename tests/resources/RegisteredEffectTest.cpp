@@ -70,8 +70,11 @@ TEST(RegisteredEffect, FindsAndRunsBothRegistrationsFromTheModuleFile) {
         const Image input(5, 3, 11);
         Image output(5, 3, 0);
         ASSERT_EQ(found.effect().render(input.layer, output.layer), kNoError);
-        for (std::size_t i = 0; i < input.pixels.size(); ++i)
-            if (i % 4 != 0) ASSERT_EQ(output.pixels[i], input.pixels[i]) << "colour byte " << i;
+        for (std::size_t i = 0; i < input.pixels.size(); ++i) {
+            if (i % 4 != 0) {
+                ASSERT_EQ(output.pixels[i], input.pixels[i]) << "colour byte " << i;
+            }
+        }
         outputs.push_back(output.pixels);
         EXPECT_EQ(found.effect().globalSetdown().code, kNoError);
     }
@@ -79,7 +82,7 @@ TEST(RegisteredEffect, FindsAndRunsBothRegistrationsFromTheModuleFile) {
 }
 
 TEST(RegisteredEffect, ChoosesByKind) {
-    for (const auto [which, id] : {std::pair{Registration::Legacy, 16000}, std::pair{Registration::Current, 16001}}) {
+    for (const auto& [which, id] : {std::pair{Registration::Legacy, 16000}, std::pair{Registration::Current, 16001}}) {
         standin::Host host;
         RegisteredEffect found(host, ModuleFile(), which);
         EXPECT_EQ(found.registration().listId, id);
