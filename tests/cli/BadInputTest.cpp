@@ -1,0 +1,174 @@
+// Every way a render can be refused: the exit status, one line on stderr naming the
+// file or option, and the folder exactly as it was (no partial output, no temporary
+// file, inputs and older outputs untouched).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/cli/ImageFixtures.h"
+#include "tests/cli/ProgramRun.h"
+
+namespace speklor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : std::string("<folder>");
+    }
+    return files;
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid PNG whose header claims width x height: the size is refused before any
+// pixel is read, so the file can stay tiny.
+void WriteClaimedSizePng(const fs::path& path, std::uint32_t width, std::uint32_t height) {
+    WriteFixture(path, RandomPixels(1, 1, 4, 1));
+    std::string bytes = ReadWholeFile(path);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    put32(16, width);  // IHDR data starts after the signature, length and type
+    put32(20, height);
+    put32(29, Crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 12, 17));
+    WriteText(path, bytes);
+}
+
+void Sequence(const fs::path& folder, std::initializer_list<int> frames) {
+    for (int f : frames) WriteFixture(folder / ("f.000" + std::to_string(f) + ".png"), RandomPixels(9, 7, 4, static_cast<unsigned>(f)));
+}
+
+struct BadCase {
+    const char* name;
+    std::function<void(const fs::path&)> setUp;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+};
+
+TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
+    const std::vector<BadCase> cases = {
+        {"missing input", nullptr, {"render", "missing.png", "out.png"}, 2, "'missing.png' does not exist"},
+        {"input is a folder", [](const fs::path& d) { fs::create_directory(d / "dir.png"); },
+         {"render", "dir.png", "out.png"}, 2, "is a folder"},
+        {"corrupt input", [](const fs::path& d) { WriteText(d / "bad.png", "this is not a picture\n"); },
+         {"render", "bad.png", "out.png", "--amount", "5"}, 1, "cannot read 'bad.png'"},
+        {"truncated input",
+         [](const fs::path& d) {
+             WriteFixture(d / "whole.png", RandomPixels(64, 64, 4, 2));
+             WriteText(d / "cut.png", ReadWholeFile(d / "whole.png").substr(0, 300));
+         },
+         {"render", "cut.png", "out.png", "--amount", "5"}, 1, "cannot read 'cut.png'"},
+        {"truncated input keeps an older output",
+         [](const fs::path& d) {
+             WriteFixture(d / "whole.png", RandomPixels(64, 64, 4, 2));
+             WriteText(d / "cut.png", ReadWholeFile(d / "whole.png").substr(0, 300));
+             WriteText(d / "out.png", "an older render");
+         },
+         {"render", "cut.png", "out.png", "--amount", "5"}, 1, "cannot read 'cut.png'"},
+        {"image too large for 32-bit rows", [](const fs::path& d) { WriteClaimedSizePng(d / "huge.png", 40000, 40000); },
+         {"render", "huge.png", "out.png", "--amount", "5"}, 1, "too large for the module's 32-bit row addressing"},
+        {"pattern matches no frame", nullptr, {"render", "shot.#.png", "out.#.png"}, 2,
+         "no file matches the input pattern 'shot.#.png'"},
+        {"listed frame missing", [](const fs::path& d) { Sequence(d, {1, 3}); },
+         {"render", "f.#.png", "o.#.png", "--frames", "1-3"}, 2, "'f.0002.png' does not exist"},
+        {"corrupt frame amid a sequence leaves no frame behind",
+         [](const fs::path& d) {
+             Sequence(d, {1, 2, 4, 5});
+             WriteText(d / "f.0003.png", "broken");
+         },
+         {"render", "f.#.png", "o.#.png", "--amount", "5", "--threads", "1"}, 1, "cannot read 'f.0003.png'"},
+        {"missing output folder", nullptr, {"render", "in.png", "nowhere/out.png"}, 2,
+         "output folder 'nowhere' does not exist"},
+        {"missing contact sheet folder", [](const fs::path& d) { Sequence(d, {1}); },
+         {"render", "f.#.png", "o.#.png", "--contact-sheet", "gone/sheet.png"}, 2, "folder 'gone' does not exist"},
+        {"output is the input", nullptr, {"render", "in.png", "in.png"}, 2, "'in.png' is an input file"},
+        {"output is the input, spelled otherwise", [](const fs::path& d) { fs::create_directory(d / "sub"); },
+         {"render", "in.png", "sub/../in.png"}, 2, "is an input file"},
+        {"output is a hard link to the input", [](const fs::path& d) { fs::create_hard_link(d / "in.png", d / "link.png"); },
+         {"render", "in.png", "link.png"}, 2, "'link.png' is an input file"},
+        {"output sequence over the input sequence", [](const fs::path& d) { Sequence(d, {1, 2}); },
+         {"render", "f.#.png", "f.%04d.png"}, 2, "is an input file"},
+        {"contact sheet over an output frame", [](const fs::path& d) { Sequence(d, {1, 2}); },
+         {"render", "f.#.png", "o.#.png", "--contact-sheet", "o.0002.png"}, 2, "written twice"},
+        {"output format without alpha", nullptr, {"render", "in.png", "out.jpg"}, 2, "no alpha channel"},
+        {"output format unknown", nullptr, {"render", "in.png", "out.nope"}, 2, "no image format for the extension"},
+        {"still input to a sequence needs frames", nullptr, {"render", "in.png", "out.#.png"}, 2, "add --frames"},
+        {"many frames to one file", nullptr, {"render", "in.png", "out.png", "--frames", "1-3"}, 2,
+         "put # in its name"},
+        {"bad frame list", nullptr, {"render", "in.png", "o.#.png", "--frames", "9-2"}, 2, "--frames '9-2'"},
+        {"huge frame list", nullptr, {"render", "in.png", "o.#.png", "--frames", "1-999999999"}, 2,
+         "more than 100000 frames"},
+        {"two frame fields", nullptr, {"render", "in.png", "o.#.#.png", "--frames", "1"}, 2,
+         "more than one frame number"},
+        {"missing module", nullptr, {"render", "in.png", "out.png", "--module", "nope.kdx"}, 3,
+         "module 'nope.kdx' does not exist"},
+        {"module that is an image", nullptr, {"render", "in.png", "out.png", "--module", "in.png"}, 3, "in.png"},
+        {"module that is text", [](const fs::path& d) { WriteText(d / "fake.kdx", "not a library"); },
+         {"info", "--module", "fake.kdx"}, 3, "fake.kdx"},
+        {"module that is another program", nullptr, {"render", "in.png", "out.png", "--module", "/usr/bin/true"}, 3,
+         "/usr/bin/true"},
+        {"unknown control", nullptr, {"render", "in.png", "out.png", "--sparkle", "9"}, 2, "--sparkle"},
+        {"unknown choice", nullptr, {"render", "in.png", "out.png", "--noise", "sparkly"}, 2,
+         "--noise 'sparkly': unknown choice; choose uniform-random, squared-random, uniform-animation or "
+         "squared-animation"},
+        {"the divider is no choice", nullptr, {"render", "in.png", "out.png", "--noise", "(-"}, 2, "unknown choice"},
+        {"unknown overflow", nullptr, {"render", "in.png", "out.png", "--overflow", "bounce"}, 2,
+         "choose clip, wrap-back or wrap"},
+        {"amount above the limit", nullptr, {"render", "in.png", "out.png", "--amount", "10001"}, 2,
+         "the module allows 0 to 10000 percent"},
+        {"legacy amount above the limit", nullptr, {"render", "in.png", "out.png", "--legacy", "--amount", "10001"}, 2,
+         "the module allows 0 to 10000 percent"},
+        {"negative amount", nullptr, {"render", "in.png", "out.png", "--amount=-1"}, 2, "0 to 10000"},
+        {"amount not a number", nullptr, {"render", "in.png", "out.png", "--amount", "lots"}, 2, "not a number"},
+        {"amount not finite", nullptr, {"render", "in.png", "out.png", "--amount", "nan"}, 2, "not a number"},
+        {"revolutions above the limit", nullptr, {"render", "in.png", "out.png", "--cycle", "89"}, 2,
+         "the module allows 1 to 88 revolutions"},
+        {"angle beyond 32 bits", nullptr, {"render", "in.png", "out.png", "--angle", "40000"}, 2, "out of range"},
+        {"angle range end not a number", nullptr, {"render", "in.png", "out.png", "--angle", "0:x"}, 2,
+         "not a number of degrees"},
+        {"no threads", nullptr, {"render", "in.png", "out.png", "--threads", "0"}, 2, "--threads"},
+        {"no subcommand", nullptr, {}, 2, "subcommand"},
+    };
+
+    const fs::path root = fs::temp_directory_path() / ("speklor-bad-" + std::to_string(getpid()));
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
+        if (c.setUp) c.setUp(root);
+        const auto before = Snapshot(root);
+        const ProgramResult r = RunProgram(root, c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(Snapshot(root), before) << "the folder changed";
+    }
+    fs::remove_all(root);
+}
+
+} // namespace
+} // namespace speklor::test
