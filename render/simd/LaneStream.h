@@ -21,13 +21,14 @@ class LaneStream {
 public:
     using Int = typename V::Int;
     static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
+    // MulMod takes twice the multiplier.
     static_assert(Stride * kWindow <= kMaxJump);
 
     // The first lane gets the state `steps` exact 16-bit steps after `seed`, the later
     // lanes theirs by further exact steps: only these steps are right for seeds above
     // 0x7FFFFFFF. Every state from there on lies in 0 .. 0x7FFFFFFF, where the modular
     // product (MulMod) is exact, the fixed points 0 and 0x7FFFFFFF included.
-    LaneStream(std::uint32_t seed, int steps) : jumpWindow_(V::Broadcast(2 * kJump[Stride * kWindow])) {
+    LaneStream(std::uint32_t seed, int steps) {
         std::uint32_t states[kWindow];
         std::uint32_t state = seed;
         for (int s = 0; s < steps; ++s) NextRandom(state);
@@ -36,25 +37,29 @@ public:
             for (int s = 0; s < Stride; ++s) NextRandom(state);
         }
         for (int c = 0; c < Chains; ++c) chains_[c] = V::Load(states + c * V::kLanes);
+        // Which modulus the final reduction subtracts: 0x7FFFFFFF must stay itself,
+        // so a stream sitting on that fixed point subtracts nothing.
+        modulus_ = V::Broadcast(state == kRandomModulus ? 0 : kRandomModulus);
     }
 
     Int State(int chain) const { return chains_[chain]; }
 
     // Next window: every lane moves on by a whole window of pixels.
     void Advance() {
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jumpWindow_);
+        const Int jump = V::Broadcast(2 * kJump[Stride * kWindow]);
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, modulus_);
     }
 
     // Moves every lane on by `pixels` (0 .. kWindow) pixels: after a row that ended
     // inside a window, the next row starts at the pixel after its last one.
     void Advance(int pixels) {
         const Int jump = V::Broadcast(2 * kJump[Stride * pixels]);
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump);
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, modulus_);
     }
 
 private:
     Int chains_[Chains];
-    Int jumpWindow_;  // twice the multiplier, the form MulMod takes
+    Int modulus_;
 };
 
 // The noise value of each lane's state: RandomSigned done in float. The double steps

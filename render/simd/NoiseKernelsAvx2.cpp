@@ -68,19 +68,20 @@ struct Avx2 {
     template <int N> static Int ShiftRightArithmetic(Int a) { return _mm256_srai_epi32(a, N); }
 
     // s * m mod (2^31 - 1) for states s in 0 .. 2^31 - 1, given twice = 2m with m in
-    // 1 .. 2^31 - 2. The 64-bit products y = 2sm have x = sm >> 31 in their high word
-    // and (x mod 2^31) << 1 in their low word, and x >> 31 + (x mod 2^31) is x mod
-    // 2^31 - 1 up to one more fold. The fixed points stay: 0 gives 0, and 2^31 - 1
-    // gives exactly 2^31 - 1 through both folds.
-    static Int MulMod(Int s, Int twice) {
+    // 1 .. 2^31 - 2. The 64-bit products y = 2sm hold x = sm >> 31 in their high word
+    // and (x mod 2^31) << 1 in their low word; r = (x >> 31) + (x mod 2^31) is below
+    // 2^32 and congruent to sm, and one conditional subtraction of the modulus (the
+    // unsigned minimum of r and r - modulus) finishes. 0 stays 0; a stream on the
+    // fixed point 2^31 - 1 passes modulus 0, since for it r is exactly 2^31 - 1.
+    static Int MulMod(Int s, Int twice, Int modulus) {
         const __m256 even = _mm256_castsi256_ps(_mm256_mul_epu32(s, twice));
         const __m256 odd = _mm256_castsi256_ps(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), twice));
         // Lanes 0 2 1 3 of each half: high words, then low words.
         const Int high = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
         const Int low = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
-        Int r = _mm256_add_epi32(high, _mm256_srli_epi32(low, 1));
-        r = _mm256_add_epi32(_mm256_and_si256(r, Broadcast(kRandomModulus)), _mm256_srli_epi32(r, 31));
-        return _mm256_shuffle_epi32(r, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
+        const Int r = _mm256_add_epi32(high, _mm256_srli_epi32(low, 1));
+        const Int reduced = _mm256_min_epu32(r, _mm256_sub_epi32(r, modulus));
+        return _mm256_shuffle_epi32(reduced, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
     }
 
     static Float ToFloat(Int a) { return _mm256_cvtepi32_ps(a); }

@@ -54,8 +54,10 @@ struct Sse2 {
     template <int N> static Int ShiftLeft(Int a) { return _mm_slli_epi32(a, N); }
     template <int N> static Int ShiftRightArithmetic(Int a) { return _mm_srai_epi32(a, N); }
 
-    // s * m mod (2^31 - 1); the same folds as the AVX2 form (NoiseKernelsAvx2.cpp).
-    static Int MulMod(Int s, Int twice) {
+    // s * m mod (2^31 - 1), as in the AVX2 form (NoiseKernelsAvx2.cpp) up to the last
+    // step: without an unsigned minimum, r is folded once more, (r mod 2^31) + (r >> 31),
+    // which keeps both fixed points by itself, so the modulus is not needed.
+    static Int MulMod(Int s, Int twice, Int /*modulus*/) {
         const __m128 even = _mm_castsi128_ps(_mm_mul_epu32(s, twice));
         const __m128 odd = _mm_castsi128_ps(_mm_mul_epu32(_mm_srli_epi64(s, 32), twice));
         const Int high = _mm_castps_si128(_mm_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));

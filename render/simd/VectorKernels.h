@@ -28,8 +28,9 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
     return V::Broadcast(0);
 }
 
+// Flattened so the lanes' states and constants live in registers for the whole walk.
 template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
-void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
     constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
@@ -51,7 +52,10 @@ void WalkImage(const NoiseSettings& settings, const LayerImage& source, const La
         }
         const int rest = width - x;
         if (rest == 0) continue;
-        for (int c = 0; c * kLanes < rest; ++c) {
+        // A fixed trip count, so every chain index is a constant and the lanes stay
+        // in registers.
+        for (int c = 0; c < Lanes::kChains; ++c) {
+            if (c * kLanes >= rest) break;
             const std::int32_t at = x + c * kLanes;
             const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
             const typename V::Int pixels = LoadSource<V>(in, at, count);
