@@ -154,44 +154,44 @@ TEST_F(MalformedModule, ElfHeadersAndSections) {
         {"unknown byte order", [](F& f) { f.bytes[5] = 0; }, "unknown ELF byte order 0"},
         {"big-endian header", [](F& f) { f.bytes[5] = 2; },
          "truncated: section header table at offset"},
-        {"no section headers", [](F& f) { Put(f.bytes, F::kShoff, 0, 8); }, "missing registration list 16000"},
-        {"section headers past the end", [](F& f) { Put(f.bytes, F::kShoff, 1ull << 40, 8); },
+        {"no section headers", [](F& f) { Put(f.bytes, f.kShoff, 0, 8); }, "missing registration list 16000"},
+        {"section headers past the end", [](F& f) { Put(f.bytes, f.kShoff, 1ull << 40, 8); },
          "truncated: section header table at offset 1099511627776 (64 bytes)"},
-        {"short section header", [](F& f) { Put(f.bytes, F::kShentsize, 32, 2); },
+        {"short section header", [](F& f) { Put(f.bytes, f.kShentsize, 32, 2); },
          "section header size 32 is smaller than 64"},
-        {"huge section count", [](F& f) { Put(f.bytes, F::kShnum, 0xfeff, 2); },
+        {"huge section count", [](F& f) { Put(f.bytes, f.kShnum, 0xfeff, 2); },
          "truncated: section header table of 65279 entries"},
         {"huge extended section count",
          [](F& f) {
-             Put(f.bytes, F::kShnum, 0, 2);
-             Put(f.bytes, f.section(0) + F::kShSize, 1ull << 40, 8);
+             Put(f.bytes, f.kShnum, 0, 2);
+             Put(f.bytes, f.section(0) + f.kShSize, 1ull << 40, 8);
          },
          "truncated: section header table of 1099511627776 entries"},
-        {"name table index out of range", [](F& f) { Put(f.bytes, F::kShstrndx, 9, 2); },
+        {"name table index out of range", [](F& f) { Put(f.bytes, f.kShstrndx, 9, 2); },
          "section name table index 9 is out of range (4 sections)"},
         {"extended name table index out of range",
          [](F& f) {
-             Put(f.bytes, F::kShstrndx, 0xffff, 2);
-             Put(f.bytes, f.section(0) + F::kShLink, 70000, 4);
+             Put(f.bytes, f.kShstrndx, 0xffff, 2);
+             Put(f.bytes, f.section(0) + f.kShLink, 70000, 4);
          },
          "section name table index 70000 is out of range (4 sections)"},
-        {"no name table", [](F& f) { Put(f.bytes, F::kShstrndx, 0, 2); }, "no section name table"},
-        {"name table outside the file", [](F& f) { Put(f.bytes, f.section(1) + F::kShOffset, ~0ull, 8); },
+        {"no name table", [](F& f) { Put(f.bytes, f.kShstrndx, 0, 2); }, "no section name table"},
+        {"name table outside the file", [](F& f) { Put(f.bytes, f.section(1) + f.kShOffset, ~0ull, 8); },
          "truncated: section name table at offset 18446744073709551615"},
-        {"name outside the name table", [](F& f) { Put(f.bytes, f.section(2) + F::kShName, 1000, 4); },
+        {"name outside the name table", [](F& f) { Put(f.bytes, f.section(2) + f.kShName, 1000, 4); },
          "name of section 2 lies outside the section name table"},
-        {"name not terminated", [](F& f) { Put(f.bytes, f.section(1) + F::kShSize, 30, 8); },
+        {"name not terminated", [](F& f) { Put(f.bytes, f.section(1) + f.kShSize, 30, 8); },
          "name of section 3 is not terminated"},
-        {"list outside the file", [](F& f) { Put(f.bytes, f.section(2) + F::kShOffset, 1ull << 40, 8); },
+        {"list outside the file", [](F& f) { Put(f.bytes, f.section(2) + f.kShOffset, 1ull << 40, 8); },
          "truncated: section .pipl.16000 at offset 1099511627776 (350 bytes)"},
-        {"list longer than the file", [](F& f) { Put(f.bytes, f.section(3) + F::kShSize, ~0ull, 8); },
+        {"list longer than the file", [](F& f) { Put(f.bytes, f.section(3) + f.kShSize, ~0ull, 8); },
          "truncated: section .pipl.16001 at offset"},
-        {"list without contents", [](F& f) { Put(f.bytes, f.section(2) + F::kShType, 8, 4); },
+        {"list without contents", [](F& f) { Put(f.bytes, f.section(2) + f.kShType, 8, 4); },
          "section .pipl.16000 has no contents in the file"},
         {"list missing", [](F& f) { f.bytes[f.names + 33] = '2'; }, "missing registration list 16001"},
-        {"list twice", [](F& f) { Put(f.bytes, f.section(3) + F::kShName, 11, 4); },
+        {"list twice", [](F& f) { Put(f.bytes, f.section(3) + f.kShName, 11, 4); },
          "more than one section .pipl.16000"},
-        {"list of the wrong size", [](F& f) { Put(f.bytes, f.section(3) + F::kShSize, 349, 8); },
+        {"list of the wrong size", [](F& f) { Put(f.bytes, f.section(3) + f.kShSize, 349, 8); },
          "list 16001: property 12 (kdFL) at offset 330 has length 4, past the end of 349 bytes"},
     };
     for (const auto& c : cases) Check<F>("bad.so", c.label, c.change, c.expected);

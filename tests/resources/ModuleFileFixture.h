@@ -21,48 +21,60 @@ inline void PutBytes(Bytes& b, std::size_t at, const Bytes& data) {
     std::memcpy(b.data() + at, data.data(), data.size());
 }
 
-// ELF64, little-endian: header, section names, the two lists, then the section
-// header table (null, .shstrtab, .pipl.16000, .pipl.16001) at the very end, so
-// that every truncation cuts something needed.
+// An ELF file (64-bit little-endian unless asked otherwise): header, section names,
+// the two lists, then the section header table (null, .shstrtab, .pipl.16000,
+// .pipl.16001) at the very end, so that every truncation cuts something needed.
 struct ElfFixture {
-    static constexpr std::size_t kShoff = 0x28, kShentsize = 0x3a, kShnum = 0x3c, kShstrndx = 0x3e;
-    static constexpr std::size_t kShName = 0, kShType = 4, kShOffset = 0x18, kShSize = 0x20, kShLink = 0x28;
+    bool is64, bigEndian;
+    // Field positions of the class in use.
+    std::size_t kShoff, kShentsize, kShnum, kShstrndx, kShName = 0, kShType = 4, kShOffset, kShSize, kShLink;
+    std::size_t headerSize, entrySize, wordSize;
     Bytes bytes;
     std::size_t sectionTable = 0;
     std::size_t names = 0;
     std::size_t lists[2] = {};
 
-    std::size_t section(std::size_t index) const { return sectionTable + 64 * index; }
+    std::size_t section(std::size_t index) const { return sectionTable + entrySize * index; }
 
-    ElfFixture(const Bytes& legacy, const Bytes& current) {
+    void put(std::size_t at, std::uint64_t v, unsigned width) {
+        if (!bigEndian) return Put(bytes, at, v, width);
+        for (unsigned i = 0; i < width; ++i) Put(bytes, at + i, std::uint8_t(v >> (8 * (width - 1 - i))), 1);
+    }
+
+    ElfFixture(const Bytes& legacy, const Bytes& current, bool elf64 = true, bool msb = false)
+        : is64(elf64), bigEndian(msb),
+          kShoff(elf64 ? 0x28 : 0x20), kShentsize(elf64 ? 0x3a : 0x2e), kShnum(elf64 ? 0x3c : 0x30),
+          kShstrndx(elf64 ? 0x3e : 0x32), kShOffset(elf64 ? 0x18 : 0x10), kShSize(elf64 ? 0x20 : 0x14),
+          kShLink(elf64 ? 0x28 : 0x18), headerSize(elf64 ? 64 : 52), entrySize(elf64 ? 64 : 40),
+          wordSize(elf64 ? 8 : 4) {
         const std::string strtab = std::string("\0.shstrtab\0.pipl.16000\0.pipl.16001\0", 35);
-        names = 64;
+        names = headerSize;
         PutBytes(bytes, names, Bytes(strtab.begin(), strtab.end()));
         lists[0] = names + strtab.size();
         PutBytes(bytes, lists[0], legacy);
         lists[1] = lists[0] + legacy.size();
         PutBytes(bytes, lists[1], current);
         sectionTable = (lists[1] + current.size() + 7) & ~std::size_t{7};
-        PutBytes(bytes, 0, {0x7f, 'E', 'L', 'F', 2, 1, 1});
-        Put(bytes, 0x10, 3, 2);   // ET_DYN
-        Put(bytes, 0x12, 62, 2);  // x86-64
-        Put(bytes, 0x14, 1, 4);
-        Put(bytes, kShoff, sectionTable, 8);
-        Put(bytes, 0x34, 64, 2);
-        Put(bytes, kShentsize, 64, 2);
-        Put(bytes, kShnum, 4, 2);
-        Put(bytes, kShstrndx, 1, 2);
-        Put(bytes, section(3) + 63, 0, 1);  // the table's full extent
+        PutBytes(bytes, 0, {0x7f, 'E', 'L', 'F', std::uint8_t(elf64 ? 2 : 1), std::uint8_t(msb ? 2 : 1), 1});
+        put(0x10, 3, 2);  // ET_DYN
+        put(0x12, elf64 ? 62 : 3, 2);
+        put(0x14, 1, 4);
+        put(kShoff, sectionTable, unsigned(wordSize));
+        put(kShoff + wordSize + 4, headerSize, 2);  // e_ehsize follows e_flags
+        put(kShentsize, entrySize, 2);
+        put(kShnum, 4, 2);
+        put(kShstrndx, 1, 2);
+        Put(bytes, section(4) - 1, 0, 1);  // the table's full extent
         struct S { std::uint32_t name, type; std::size_t offset, size; };
         const S sections[] = {{0, 0, 0, 0},
                               {1, 3, names, strtab.size()},
                               {11, 1, lists[0], legacy.size()},
                               {23, 1, lists[1], current.size()}};
         for (std::size_t i = 0; i < 4; ++i) {
-            Put(bytes, section(i) + kShName, sections[i].name, 4);
-            Put(bytes, section(i) + kShType, sections[i].type, 4);
-            Put(bytes, section(i) + kShOffset, sections[i].offset, 8);
-            Put(bytes, section(i) + kShSize, sections[i].size, 8);
+            put(section(i) + kShName, sections[i].name, 4);
+            put(section(i) + kShType, sections[i].type, 4);
+            put(section(i) + kShOffset, sections[i].offset, unsigned(wordSize));
+            put(section(i) + kShSize, sections[i].size, unsigned(wordSize));
         }
     }
 };

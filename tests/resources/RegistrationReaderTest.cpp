@@ -125,6 +125,15 @@ TEST_F(FixtureFormats, ElfSectionsWithAndWithoutExtendedNumbering) {
         ExpectRegistrations(ReadRegistrations(f.bytes, "fixture.so"), c.label);
     }
 }
+
+TEST_F(FixtureFormats, ElfOfEitherClassAndByteOrder) {
+    for (const bool elf64 : {false, true})
+        for (const bool bigEndian : {false, true}) {
+            const ElfFixture f(legacy, current, elf64, bigEndian);
+            ExpectRegistrations(ReadRegistrations(f.bytes, "fixture.so"),
+                                std::string(elf64 ? "ELF64" : "ELF32") + (bigEndian ? " MSB" : " LSB"));
+        }
+}
 #endif
 
 } // namespace
