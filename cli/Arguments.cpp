@@ -29,7 +29,8 @@ Choices are the module's own texts, in any case, with dashes or spaces: see spek
 Exit status: 0 success, 1 an image could not be read, rendered or written,
 2 bad command line (unknown option or value, missing input, no matching frame,
 missing output folder, output same as input), 3 the module file is missing, is not
-a module, or failed to set up. Nothing is written unless the whole command succeeds.)";
+a module, or failed to set up, 130 interrupted. Nothing is written unless the whole
+command succeeds.)";
 
 // CLI11's own messages may end in a second line pointing at --help; ours is one line.
 std::string FirstLine(const std::string& text) {

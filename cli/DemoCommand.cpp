@@ -64,7 +64,8 @@ int RunDemo(const Arguments& args) {
 
     std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one seamless revolution\n"
               << "  sample         " << sample << "\n"
-              << "  " << plan.jobs.size() << " frames      " << frames << "\n"
+              << "  " << plan.jobs.size() << " frames      " << plan.jobs.front().output << " to "
+              << fs::path(plan.jobs.back().output).filename().string() << "\n"
               << "  contact sheet  " << sheet << "\n";
     if (withGif) {
         std::cout << "  animated GIF   " << gif << "\n";

@@ -18,6 +18,7 @@ extern "C" void OnInterrupt(int signal) {
 void CatchInterrupts() {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);  // the terminal went away
 }
 
 bool Interrupted() noexcept { return gInterrupted.load(); }
