@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <type_traits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -92,6 +93,9 @@ struct Avx2 {
     static Float Less(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static Float Greater(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
     static Float Select(Float mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask); }
+    static Int SelectInt(Float mask, Int ifSet, Int ifClear) {
+        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), mask));
+    }
 };
 
 // Chains per stream: enough independent products in flight to keep the core busy.

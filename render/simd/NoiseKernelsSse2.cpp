@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,7 @@ struct Sse2 {
     static Float Select(Float mask, Float ifSet, Float ifClear) {
         return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
     }
+    static Int SelectInt(Float mask, Int ifSet, Int ifClear) { return Pick(_mm_castps_si128(mask), ifSet, ifClear); }
 };
 
 // Twice the chains of the AVX2 form: half the lanes per vector.
