@@ -52,6 +52,16 @@ void CheckRowAddressing(const std::string& path, long long width, long long heig
     }
 }
 
+ImageSize ReadImageSize(const std::string& path) {
+    const LibraryOutputSilenced quiet;
+    auto in = OIIO::ImageInput::open(path);
+    if (!in) {
+        OIIO::geterror();
+        return {};
+    }
+    return {in->spec().width, in->spec().height};
+}
+
 LoadedImage ReadImage(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {

@@ -25,6 +25,15 @@ struct LoadedImage {
 // Throws CliError: a missing file is a usage error, anything else a render error.
 LoadedImage ReadImage(const std::string& path);
 
+struct ImageSize {
+    long long width = 0;
+    long long height = 0;
+};
+
+// The size of the first image of `path` from its header, or 0 x 0 when it cannot be
+// read (reading the pixels later says why).
+ImageSize ReadImageSize(const std::string& path);
+
 // Refuses, before any work, a width and height whose rows the module cannot address
 // with its signed 32-bit row offsets.
 void CheckRowAddressing(const std::string& path, long long width, long long height);

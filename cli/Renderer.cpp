@@ -1,5 +1,7 @@
 #include "cli/Renderer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -19,15 +21,39 @@
 namespace speklor::cli {
 namespace {
 
-// Frames of an animated GIF larger than this are shrunk: GIF viewers and the memory
-// holding every frame until the end both prefer it.
+// Contact-sheet tiles and GIF frames stay in memory until every frame is done, so
+// their size shrinks with the number of frames to keep each set within this budget.
+constexpr double kPreviewBudgetBytes = 256.0 * 1024 * 1024;
+// GIF viewers prefer small frames, and a sheet tile this size shows the noise well.
 constexpr int kGifMaxSide = 640;
+constexpr int kSheetMaxSide = 512;
+constexpr int kPreviewMinSide = 8;
 // The contact sheet stays below about 8192 pixels a side.
 constexpr int kSheetMaxWidth = 8192;
 
+int PreviewSide(std::size_t frames, int largest) {
+    const int budget = static_cast<int>(std::sqrt(kPreviewBudgetBytes / 4.0 / static_cast<double>(std::max<std::size_t>(frames, 1))));
+    return std::max(kPreviewMinSide, std::min(largest, budget));
+}
+
 int SheetTileSide(std::size_t frames) {
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(frames))));
-    return std::clamp(kSheetMaxWidth / std::max(columns, 1), 32, 512);
+    return std::min(PreviewSide(frames, kSheetMaxSide), std::max(kPreviewMinSide, kSheetMaxWidth / std::max(columns, 1)));
+}
+
+// Each frame in flight holds its input, its output and the file buffers, about four
+// images' worth: no more frames run at once than half the memory can hold.
+unsigned ThreadsFor(unsigned wanted, std::size_t frames, long long frameBytes) {
+    unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, frames));
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && frameBytes > 0) {
+        const long long budget = static_cast<long long>(pages) * pageSize / 2;
+        const long long fit = budget / (4 * frameBytes);
+        threads = static_cast<unsigned>(std::clamp<long long>(fit, 1, threads));
+    }
+    return std::max(1u, threads);
 }
 
 } // namespace
@@ -41,6 +67,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
     std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
     const int tileSide = SheetTileSide(count);
+    const int gifSide = PreviewSide(count, kGifMaxSide);
 
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -64,7 +91,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                     WriteImage(job.output, staged.stage(job.output), rendered, &input.origin);
                 }
                 if (!sheetTiles.empty()) sheetTiles[i] = OverCheckerboard(rendered, tileSide);
-                if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, kGifMaxSide);
+                if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, gifSide);
                 progress.frameDone();
             } catch (...) {
                 std::lock_guard lock(errorMutex);
@@ -75,8 +102,9 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
         }
     };
 
-    unsigned threads = settings.threads != 0 ? settings.threads : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height}
+                                           : ReadImageSize(plan.jobs.front().input);
+    const unsigned threads = ThreadsFor(settings.threads, count, 4LL * size.width * size.height);
     if (threads <= 1) {
         work();
     } else {
