@@ -25,12 +25,6 @@ constexpr const char* kDemoFrames = "1-48";
 
 int RunDemo(const Arguments& args) {
     const fs::path folder(args.demoFolder);
-    std::error_code ec;
-    fs::create_directories(folder / "frames", ec);
-    if (ec) {
-        throw CliError(kExitUsage, "cannot create the demo folder '" + (folder / "frames").string() + "': " +
-                                       ec.message());
-    }
     const std::string sample = (folder / "sample.png").string();
     const std::string frames = (folder / "frames" / "speklor.#.png").string();
     const std::string sheet = (folder / "contact-sheet.png").string();
@@ -47,6 +41,12 @@ int RunDemo(const Arguments& args) {
     request.cycle = 1;
     const ResolvedControls controls = ResolveControls(request, session.declared());
     const bool withGif = CanWriteAnimatedGif();
+    std::error_code ec;
+    fs::create_directories(folder / "frames", ec);
+    if (ec) {
+        throw CliError(kExitUsage, "cannot create the demo folder '" + (folder / "frames").string() + "': " +
+                                       ec.message());
+    }
     {
         StagedOutput staged;
         WriteImage(sample, staged.stage(sample), MakeSampleImage());
