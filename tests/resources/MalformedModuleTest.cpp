@@ -22,6 +22,8 @@ std::string ReadError(const Bytes& bytes, const char* name) {
         standin::ReadRegistrations(bytes, name);
     } catch (const RegistrationError& e) {
         return e.what();
+    } catch (const std::exception& e) {
+        return std::string("(not a RegistrationError: ") + e.what() + ")";
     }
     return "(no error)";
 }

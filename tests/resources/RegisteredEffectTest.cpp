@@ -24,6 +24,8 @@ std::string ErrorOf(const std::function<void()>& action) {
         action();
     } catch (const HostError& e) {
         return e.what();
+    } catch (const std::exception& e) {
+        return std::string("(not a HostError: ") + e.what() + ")";
     }
     return "(no error)";
 }
