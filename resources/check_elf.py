@@ -29,24 +29,13 @@ def main():
                      if line.strip())
     expect(symbols == ["FilterMain", "main_new"], f"defined dynamic symbols are {symbols}")
 
-    sections = {}
-    for line in run("readelf", "-SW", module).splitlines():
-        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+\S+\s+\S+\s+\S+\s+\S+\s+([A-Za-z]*)\s", line)
-        if m:
-            sections[m.group(1)] = (m.group(2), m.group(3))
-    for rid in (16000, 16001):
-        name = f".pipl.{rid}"
-        expect(name in sections, f"no section {name}")
-        if name not in sections:
-            continue
-        kind, flags = sections[name]
-        expect(kind == "PROGBITS" and "A" not in flags,
-               f"{name} is {kind} with flags {flags!r}: must be non-allocated PROGBITS")
-        with tempfile.TemporaryDirectory() as tmp:
-            out = os.path.join(tmp, "list.bin")
-            run("objcopy", f"--dump-section={name}={out}", module, os.path.join(tmp, "copy"))
-            with open(out, "rb") as f, open(os.path.join(list_dir, f"pipl_{rid}.bin"), "rb") as g:
-                expect(f.read() == g.read(), f"{name} differs from the generated list")
+    sections = read_sections(module)
+    check_lists(module, sections, list_dir, "")
+    # A packaged module is often stripped; the lists must survive it.
+    with tempfile.TemporaryDirectory() as tmp:
+        stripped = os.path.join(tmp, "stripped.kdx")
+        run("strip", "-o", stripped, module)
+        check_lists(stripped, read_sections(stripped), list_dir, "after strip: ")
 
     stack = [line for line in run("readelf", "-lW", module).splitlines() if "GNU_STACK" in line]
     expect(len(stack) == 1 and "RWE" not in stack[0], f"stack segment {stack}: must not be executable")
@@ -54,6 +43,31 @@ def main():
     for f in failures:
         print(f"{module}: {f}", file=sys.stderr)
     return 1 if failures else 0
+
+
+def read_sections(module):
+    sections = {}
+    for line in run("readelf", "-SW", module).splitlines():
+        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+\S+\s+\S+\s+\S+\s+\S+\s+([A-Za-z]*)\s", line)
+        if m:
+            sections[m.group(1)] = (m.group(2), m.group(3))
+    return sections
+
+
+def check_lists(module, sections, list_dir, prefix):
+    for rid in (16000, 16001):
+        name = f".pipl.{rid}"
+        expect(name in sections, f"{prefix}no section {name}")
+        if name not in sections:
+            continue
+        kind, flags = sections[name]
+        expect(kind == "PROGBITS" and "A" not in flags,
+               f"{prefix}{name} is {kind} with flags {flags!r}: must be non-allocated PROGBITS")
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "list.bin")
+            run("objcopy", f"--dump-section={name}={out}", module, os.path.join(tmp, "copy"))
+            with open(out, "rb") as f, open(os.path.join(list_dir, f"pipl_{rid}.bin"), "rb") as g:
+                expect(f.read() == g.read(), f"{prefix}{name} differs from the generated list")
 
 
 if __name__ == "__main__":
