@@ -7,9 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
-#include <vector>
 
 #include "host/LayerImage.h"
 #include "render/KernelSelect.h"
@@ -21,15 +22,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A frame as a host allocates it: rows packed, the first one cache-line aligned.
 struct Frame {
     Frame(std::int32_t width, std::int32_t height)
-        : pixels(static_cast<std::size_t>(width) * height * kBytesPerPixel) {
-        image.data = pixels.data();
+        : bytes(static_cast<std::size_t>(width) * height * kBytesPerPixel),
+          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free) {
+        image.data = storage.get();
         image.width = width;
         image.height = height;
         image.rowBytes = width * kBytesPerPixel;
     }
-    std::vector<std::uint8_t> pixels;
+    std::uint8_t* data() const { return storage.get(); }
+    std::size_t bytes;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
     LayerImage image{};
 };
 
@@ -54,8 +59,8 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath pat
     Frame source(width, height);
     Frame output(width, height);
     std::mt19937 random(1);
-    for (std::uint8_t& byte : source.pixels) byte = static_cast<std::uint8_t>(random());
-    std::memset(output.pixels.data(), 0, output.pixels.size());
+    for (std::size_t n = 0; n < source.bytes; ++n) source.data()[n] = static_cast<std::uint8_t>(random());
+    std::memset(output.data(), 0, output.bytes);
 
     const NoiseSettings settings = BenchSettings(noiseType);
     const NoiseKernel kernel = SelectNoiseKernel(noiseType, path);
@@ -63,7 +68,7 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath pat
     double renderSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        std::memcpy(output.pixels.data(), source.pixels.data(), source.pixels.size());
+        std::memcpy(output.data(), source.data(), source.bytes);
         benchmark::ClobberMemory();
         const Clock::time_point copied = Clock::now();
         kernel(&settings, &source.image, &output.image);
@@ -76,12 +81,15 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath pat
     const double iterations = static_cast<double>(state.iterations());
     state.counters["memcpy_ms"] = copySeconds / iterations * 1e3;
     state.counters["x_memcpy"] = renderSeconds / copySeconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.pixels.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.bytes));
 }
 
 void MemcpyBench(benchmark::State& state) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * kBytesPerPixel;
-    std::vector<std::uint8_t> from(bytes, 1), to(bytes, 0);
+    const Frame from(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const Frame to(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const std::size_t bytes = from.bytes;
+    std::memset(from.data(), 1, bytes);
+    std::memset(to.data(), 0, bytes);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::ClobberMemory();

@@ -47,6 +47,8 @@ struct Avx2 {
 
     static Int Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void Store(void* p, Int v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    static void StoreStreaming(void* p, Int v) { _mm256_stream_si256(static_cast<__m256i*>(p), v); }
+    static void FenceStores() { _mm_sfence(); }
     // The first `count` (1 .. 7) pixels; masked lanes touch no memory.
     static Int FirstLanes(int count) {
         return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

@@ -30,6 +30,8 @@ struct Sse2 {
 
     static Int Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
     static void Store(void* p, Int v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+    static void StoreStreaming(void* p, Int v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
+    static void FenceStores() { _mm_sfence(); }
     // The first `count` (1 .. 3) pixels, through a buffer: no byte past them is touched.
     static Int LoadPartial(const void* p, int count) {
         std::uint32_t words[kLanes] = {};

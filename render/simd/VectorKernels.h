@@ -28,6 +28,21 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
     return V::Broadcast(0);
 }
 
+// Outputs at least this large go past the caches anyway: their whole vectors are
+// written with streaming stores, which skip reading each line before writing it
+// (memcpy does the same for large copies).
+inline constexpr std::int64_t kStreamingBytes = 16 << 20;
+
+// Streaming stores need whole vectors on aligned addresses: every row must start
+// on one.
+template <class V>
+bool UseStreamingStores(const LayerImage& output) {
+    constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kBytesPerPixel;
+    const std::int64_t bytes = std::int64_t{output.width} * kBytesPerPixel * output.height;
+    return bytes >= kStreamingBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
+           output.rowBytes % kVectorBytes == 0;
+}
+
 // Flattened so the lanes' states and constants live in registers for the whole walk.
 template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
@@ -35,6 +50,7 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
     const typename V::Float amount = V::BroadcastFloat(settings.amount);
+    const bool streaming = UseStreamingStores<V>(output);
     Lanes lanes(settings);
 
     for (std::int32_t y = 0; y < output.height; ++y) {
@@ -45,8 +61,13 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
                 const typename V::Int pixels = LoadSource<V>(in, at, kLanes);
-                V::Store(out + static_cast<std::size_t>(at) * kBytesPerPixel,
-                         ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount));
+                const typename V::Int shaded = ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount);
+                std::uint8_t* to = out + static_cast<std::size_t>(at) * kBytesPerPixel;
+                if (streaming) {
+                    V::StoreStreaming(to, shaded);
+                } else {
+                    V::Store(to, shaded);
+                }
             }
             lanes.Advance();
         }
@@ -64,6 +85,7 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
         }
         lanes.Advance(rest);
     }
+    if (streaming) V::FenceStores();  // order them before whatever the host does next
 }
 
 // An alphaMode or overflowMode outside the popups' values leaves every alpha as

@@ -246,10 +246,12 @@ TEST(FastKernels, NegativeExtentsWriteNothing) {
 }
 
 // Whole frames: long rows through the full-window loop, odd sizes for the
-// remainders, the front's usual settings.
+// remainders, the front's usual settings. Outputs of 16 MiB and more with aligned
+// rows take the streaming stores; the others, and misaligned ones, do not.
 TEST(FastKernels, LargeFrames) {
     std::mt19937 random(6);
-    const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7}, {4099, 33, 3, false, 1}};
+    const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7}, {4099, 33, 3, false, 1},
+                                            {2048, 2048, 0, false, 0}, {2043, 2101, 52, true, 0}, {2048, 2048, 0, false, 4}};
     for (const FrameShape& shape : shapes) {
         for (const std::int32_t type : kNoiseTypes) {
             ExpectSameBytes(type, FrontSettings(type, random), shape, shape, random);

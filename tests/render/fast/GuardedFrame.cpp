@@ -1,25 +1,39 @@
 #include "tests/render/fast/GuardedFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace speklor::test {
 
-GuardedFrame::GuardedFrame(const FrameShape& shape, std::mt19937& random) : shape_(shape) {
+namespace {
+std::size_t RegionBytes(const FrameShape& shape) {
     const std::int64_t rows = std::max(shape.height, 0);
     const std::int64_t stride = std::int64_t{std::max(shape.width, 0)} * kBytesPerPixel + shape.padding;
-    block_.resize(static_cast<std::size_t>(2 * kMargin + shape.offset + rows * stride));
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (std::uint8_t& b : block_) b = static_cast<std::uint8_t>(byte(random));
+    return static_cast<std::size_t>(2 * 64 + shape.offset + rows * stride);
+}
+} // namespace
+
+GuardedFrame::GuardedFrame(const FrameShape& shape, std::mt19937& random) : shape_(shape) {
     Place();
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::size_t n = 0; n < size_; ++n) region()[n] = static_cast<std::uint8_t>(byte(random));
 }
 
-GuardedFrame::GuardedFrame(const GuardedFrame& other) : shape_(other.shape_), block_(other.block_) { Place(); }
+GuardedFrame::GuardedFrame(const GuardedFrame& other) : shape_(other.shape_) {
+    Place();
+    std::memcpy(region(), other.region(), size_);
+}
 
 void GuardedFrame::Place() {
+    size_ = RegionBytes(shape_);
+    block_.assign(size_ + kAlignment, 0);
+    // The region starts on a cache line, so offset 0 gives an aligned first row.
+    const auto address = reinterpret_cast<std::uintptr_t>(block_.data());
+    start_ = static_cast<std::size_t>((kAlignment - address % kAlignment) % kAlignment);
+
     const std::int32_t rows = std::max(shape_.height, 0);
     const std::int32_t stride = std::max(shape_.width, 0) * kBytesPerPixel + shape_.padding;
-    // The vector's storage is at least 16-byte aligned; kMargin keeps that.
-    std::uint8_t* first = block_.data() + kMargin + shape_.offset;
+    std::uint8_t* first = region() + kMargin + shape_.offset;
     image_.width = shape_.width;
     image_.height = shape_.height;
     image_.rowBytes = shape_.bottomUp ? -stride : stride;
@@ -27,9 +41,9 @@ void GuardedFrame::Place() {
 }
 
 std::ptrdiff_t GuardedFrame::FirstDifference(const GuardedFrame& other) const {
-    if (other.block_.size() != block_.size()) return 0;
-    const auto [mine, theirs] = std::mismatch(block_.begin(), block_.end(), other.block_.begin());
-    return mine == block_.end() ? -1 : mine - block_.begin();
+    if (other.size_ != size_) return 0;
+    const auto [mine, theirs] = std::mismatch(region(), region() + size_, other.region());
+    return mine == region() + size_ ? -1 : mine - region();
 }
 
 } // namespace speklor::test

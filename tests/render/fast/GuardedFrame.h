@@ -17,7 +17,7 @@ struct FrameShape {
     std::int32_t height = 0;
     std::int32_t padding = 0;  // bytes after each row's pixels
     bool bottomUp = false;     // negative rowBytes
-    std::int32_t offset = 0;   // bytes from an aligned address to the first row
+    std::int32_t offset = 0;   // bytes from a 64-byte aligned address to the first row
 };
 
 class GuardedFrame {
@@ -27,17 +27,21 @@ public:
     GuardedFrame& operator=(const GuardedFrame&) = delete;
 
     LayerImage& image() { return image_; }
-    const std::vector<std::uint8_t>& block() const { return block_; }
-    // Offset of the first byte of `other`'s block that differs, or -1.
+    // Offset of the first byte of the guarded region that differs from `other`'s, or -1.
     std::ptrdiff_t FirstDifference(const GuardedFrame& other) const;
 
 private:
     static constexpr std::int32_t kMargin = 64;
+    static constexpr std::size_t kAlignment = 64;
 
     void Place();
+    std::uint8_t* region() { return block_.data() + start_; }
+    const std::uint8_t* region() const { return block_.data() + start_; }
 
     FrameShape shape_;
-    std::vector<std::uint8_t> block_;
+    std::vector<std::uint8_t> block_;  // the region plus room to align it
+    std::size_t start_ = 0;            // where the region starts in block_
+    std::size_t size_ = 0;             // guards, pixels and padding
     LayerImage image_{};
 };
 
