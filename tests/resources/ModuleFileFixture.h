@@ -79,13 +79,14 @@ struct ElfFixture {
     }
 };
 
-// PE32+: DOS header, PE signature, COFF and optional headers, one section .rsrc whose
+// A PE file (PE32+ unless asked otherwise): DOS header, PE signature, COFF and optional headers, one section .rsrc whose
 // raw data ends the file: the resource tree PIPL → 16000, 16001 → 1033, the type
 // name, two data entries and the two lists last.
 struct PeFixture {
-    static constexpr std::uint32_t kPeOffset = 64, kCoff = 68, kOptional = 88, kSectionTable = 88 + 240;
+    static constexpr std::uint32_t kPeOffset = 64, kCoff = 68, kOptional = 88;
     static constexpr std::uint32_t kRsrcFile = 512, kRsrcRva = 0x1000;
-    static constexpr std::uint32_t kResourceDirectory = kOptional + 112 + 16;  // data directory 2
+    bool plus;  // PE32+ (64-bit) rather than PE32
+    std::uint32_t kOptionalSize, kDirectoryCount, kResourceDirectory, kSectionTable;
     // Offsets within the resource tree.
     static constexpr std::uint32_t kRoot = 0, kTypeDir = 24, kLangDir[2] = {56, 80}, kName = 104,
                                    kData[2] = {120, 136}, kLists = 152;
@@ -93,15 +94,17 @@ struct PeFixture {
 
     std::size_t tree(std::uint32_t offset) const { return kRsrcFile + offset; }
 
-    PeFixture(const Bytes& legacy, const Bytes& current) {
+    PeFixture(const Bytes& legacy, const Bytes& current, bool pe32plus = true)
+        : plus(pe32plus), kOptionalSize(pe32plus ? 240 : 224), kDirectoryCount(kOptional + (pe32plus ? 108 : 92)),
+          kResourceDirectory(kDirectoryCount + 4 + 16), kSectionTable(kOptional + kOptionalSize) {
         PutBytes(bytes, 0, {'M', 'Z'});
         Put(bytes, 0x3c, kPeOffset, 4);
         PutBytes(bytes, kPeOffset, {'P', 'E', 0, 0});
-        Put(bytes, kCoff, 0x8664, 2);
-        Put(bytes, kCoff + 2, 1, 2);    // one section
-        Put(bytes, kCoff + 16, 240, 2); // optional header size
-        Put(bytes, kOptional, 0x20b, 2);
-        Put(bytes, kOptional + 108, 16, 4);  // data directories
+        Put(bytes, kCoff, pe32plus ? 0x8664 : 0x14c, 2);
+        Put(bytes, kCoff + 2, 1, 2);  // one section
+        Put(bytes, kCoff + 16, kOptionalSize, 2);
+        Put(bytes, kOptional, pe32plus ? 0x20b : 0x10b, 2);
+        Put(bytes, kDirectoryCount, 16, 4);
         const std::uint32_t rsrcSize = kLists + std::uint32_t(legacy.size() + current.size());
         Put(bytes, kResourceDirectory, kRsrcRva, 4);
         Put(bytes, kResourceDirectory + 4, rsrcSize, 4);

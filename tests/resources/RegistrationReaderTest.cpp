@@ -82,6 +82,12 @@ TEST_F(FixtureFormats, PeResourcesInAnyLanguageAndTypeNameCase) {
     }
 }
 
+TEST_F(FixtureFormats, PeOfEitherWidth) {
+    for (const bool plus : {false, true})
+        ExpectRegistrations(ReadRegistrations(PeFixture(legacy, current, plus).bytes, "fixture.dll"),
+                            plus ? "PE32+" : "PE32");
+}
+
 TEST_F(FixtureFormats, PePrefersUsEnglishAmongSeveralLanguages) {
     // A new language directory for 16000 at the end of the resources: German first,
     // holding list 16001's bytes, then US English with the right list.
