@@ -39,9 +39,11 @@ std::string FirstLine(const std::string& text) {
 }
 
 void AddShared(CLI::App& sub, Arguments& args) {
-    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program)");
+    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program)")
+        ->type_name("FILE");
     sub.add_option("--threads", args.threads, "frames rendered at once (default: every core)")
-        ->check(CLI::Range(1u, 4096u));
+        ->check(CLI::Range(1u, 4096u))
+        ->type_name("N");
     sub.add_flag("--quiet,-q", args.quiet, "no progress bar and no notes");
 }
 
@@ -50,34 +52,44 @@ void AddShared(CLI::App& sub, Arguments& args) {
 std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     Arguments args;
     CLI::App app(kDescription, "speklor");
-    app.footer(kFooter);
     app.require_subcommand(1, 1);
     app.get_formatter()->column_width(34);
 
     CLI::App* render = app.add_subcommand("render", "render IN to OUT through the module");
-    render->add_option("IN", args.input, "input image, or a frame pattern such as plate.#.exr")->required();
+    render->add_option("IN", args.input, "input image, or a frame pattern such as plate.#.exr")
+        ->required()
+        ->type_name("FILE");
     render->add_option("OUT", args.output,
                        "output image, frame pattern, or .gif for one animated GIF; format from the extension")
-        ->required();
+        ->required()
+        ->type_name("FILE");
     render->add_option("--frames", args.frames, "frames to render: 1-48, 1-48x2, 1,5,10-20 (default: every "
-                                                "input frame found)");
+                                                "input frame found)")
+        ->type_name("LIST");
     std::string noise, amount, originalAlpha, overflow, angle;
     int cycle = 0;
-    CLI::Option* noiseOpt = render->add_option("--noise", noise, "noise type, e.g. uniform-random, squared-animation");
-    CLI::Option* amountOpt = render->add_option("--amount", amount, "strength in percent (module default 0)");
-    CLI::Option* alphaOpt =
-        render->add_option("--original-alpha", originalAlpha, "how noise meets alpha: add, clamp, scale, edges");
-    CLI::Option* overflowOpt = render->add_option("--overflow", overflow, "out-of-range alpha: clip, wrap-back, wrap");
+    // The choices are the module's: listed below the options from its declarations.
+    CLI::Option* noiseOpt = render->add_option("--noise", noise, "noise type")->type_name("CHOICE");
+    CLI::Option* amountOpt =
+        render->add_option("--amount", amount, "strength in percent (module default 0)")->type_name("PERCENT");
+    CLI::Option* alphaOpt = render->add_option("--original-alpha", originalAlpha, "how the noise meets the alpha")
+                                ->type_name("CHOICE");
+    CLI::Option* overflowOpt =
+        render->add_option("--overflow", overflow, "what becomes of alpha beyond 0 to 255")->type_name("CHOICE");
     CLI::Option* angleOpt = render->add_option(
         "--angle", angle, "degrees: the Random Seed, or the Noise Phase of the animated types; FROM:TO animates "
-                          "over the frames, TO excluded so 0:360 loops");
+                          "over the frames, TO excluded so 0:360 loops")
+                                  ->type_name("DEG|FROM:TO");
     CLI::Option* cycleOpt =
-        render->add_option("--cycle", cycle, "turn Cycle Noise on: the noise repeats every N revolutions");
+        render->add_option("--cycle", cycle, "turn Cycle Noise on: the noise repeats every N revolutions")
+            ->type_name("N");
     render->add_flag("--legacy", args.legacy, "use the legacy registration (16.16 fixed-point Amount)");
     render->add_option("--contact-sheet", args.contactSheet,
-                       "also write every frame on one image, alpha over a checkerboard");
+                       "also write every frame on one image, alpha over a checkerboard")
+        ->type_name("FILE");
     render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output (default 24)")
-        ->check(CLI::Range(1, 100));
+        ->check(CLI::Range(1, 100))
+        ->type_name("N");
     AddShared(*render, args);
 
     CLI::App* info = app.add_subcommand("info", "print the module's registrations and declared controls");
@@ -85,16 +97,16 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
 
     CLI::App* demo = app.add_subcommand(
         "demo", "render a built-in sample as a seamless loop: frames, contact sheet and GIF");
-    demo->add_option("DIR", args.demoFolder, "where to write (default ./speklor-demo)");
+    demo->add_option("DIR", args.demoFolder, "where to write (default ./speklor-demo)")->type_name("DIR");
     AddShared(*demo, args);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        const CLI::App* asked = &app;
-        for (const CLI::App* sub : app.get_subcommands()) asked = sub;
-        std::cout << asked->help();
-        if (asked != &app) std::cout << "\n" << kFooter << "\n";
+        // app.help() shows the help of the subcommand asked about.
+        std::cout << app.help();
+        if (render->parsed()) PrintDeclaredChoices(std::cout);
+        std::cout << "\n" << kFooter << "\n";
         return std::nullopt;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "cli/Controls.h"
@@ -30,6 +31,10 @@ struct Arguments {
     // demo
     std::string demoFolder = "speklor-demo";
 };
+
+// The choices of the module next to the program, as it declares them, for the help
+// text; a short pointer to `speklor info` when the module cannot be loaded.
+void PrintDeclaredChoices(std::ostream& os);
 
 // Parses the command line. Returns nothing when it printed what was asked for
 // (--help) and the program should end successfully; throws CliError (usage) with

@@ -114,6 +114,29 @@ std::string ContextualNames(const ModuleSession& session) {
 
 } // namespace
 
+void PrintDeclaredChoices(std::ostream& os) {
+    try {
+        const ModuleSession session(ResolveModulePath(std::nullopt), false);
+        os << "Choices, as " << session.path().filename().string() << " declares them:\n";
+        const struct {
+            const char* option;
+            std::int32_t position;
+        } popups[] = {{"--noise", kParamNoise}, {"--original-alpha", kParamOriginalAlpha}, {"--overflow", kParamOverflow}};
+        for (const auto& p : popups) {
+            const standin::DeclaredControl& control = session.declared().at(p.position);
+            os << "  " << p.option << std::string(18 - std::string(p.option).size(), ' ');
+            const std::vector<Choice> choices = PopupChoices(control);
+            for (std::size_t i = 0; i < choices.size(); ++i) {
+                os << (i ? ", " : "") << OptionSpelling(choices[i].text);
+                if (choices[i].value == control.def.u.popup.defaultChoice) os << " (default)";
+            }
+            os << "\n";
+        }
+    } catch (const std::exception&) {
+        os << "Choices: see speklor info (needs Speklor.kdx next to this program, or --module).\n";
+    }
+}
+
 int RunInfo(const Arguments& args) {
     const std::filesystem::path path = ResolveModulePath(args.module);
     std::vector<standin::RegistrationRecord> registrations;

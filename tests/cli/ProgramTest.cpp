@@ -215,6 +215,9 @@ TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {
         EXPECT_NE(r.out.find("Examples:"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Exit status"), std::string::npos) << r.out;
     }
+    // The render help lists the choices the module next to the program declares.
+    const ProgramResult render = run({"render", "--help"});
+    EXPECT_NE(render.out.find("clip, wrap-back (default), wrap"), std::string::npos) << render.out;
 }
 
 TEST_F(ProgramTest, DemoWritesFramesSheetAndLoopingGif) {
