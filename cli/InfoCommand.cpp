@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -146,6 +147,7 @@ int RunInfo(const Arguments& args) {
         throw CliError(kExitModule, std::string(e.what()) + "; give --module the Speklor.kdx file");
     }
     std::ostringstream os;
+    std::optional<CliError> loadError;
     os << "module " << path.string() << "\n";
     for (const standin::RegistrationRecord& r : registrations) {
         os << "\nregistration " << r.listId << (r.legacy ? " (legacy, speklor render --legacy)" : " (current)")
@@ -156,15 +158,23 @@ int RunInfo(const Arguments& args) {
         os << "  match name    " << r.matchName << "\n";
         os << "  version       " << Hex(r.version) << "\n";
         os << "  flags         " << Hex(r.globalFlags) << ", flags 2 " << Hex(r.globalFlags2) << "\n";
-        const ModuleSession session(path, r.legacy);
-        os << "  controls, as declared at parameter set-up:\n";
-        const auto& controls = session.declared().controls();
-        const std::string names = ContextualNames(session);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            PrintControl(os, static_cast<std::int32_t>(i + 1), controls[i], names);
+        // The registrations are read without loading the module; the controls need it
+        // loaded, which a module built for another system cannot be.
+        try {
+            const ModuleSession session(path, r.legacy);
+            os << "  controls, as declared at parameter set-up:\n";
+            const auto& controls = session.declared().controls();
+            const std::string names = ContextualNames(session);
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                PrintControl(os, static_cast<std::int32_t>(i + 1), controls[i], names);
+            }
+        } catch (const CliError& e) {
+            os << "  controls: not available, the module could not be set up here\n";
+            if (!loadError) loadError = e;
         }
     }
-    std::cout << os.str();
+    std::cout << os.str() << std::flush;
+    if (loadError) throw *loadError;
     return kExitOk;
 }
 
