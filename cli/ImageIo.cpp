@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -86,7 +87,20 @@ LoadedImage ReadImage(const std::string& path) {
         throw CliError(kExitRender, "cannot read '" + path + "': volume images are not supported");
     }
 
-    const int channels = spec.nchannels;
+    int alpha = spec.alpha_channel;
+    if (alpha >= spec.nchannels) alpha = -1;
+    // The colour channels are the first three that are not alpha; one left over (grey)
+    // stands for all three, and an image of alpha alone is black.
+    int colour[3] = {-1, -1, -1};
+    int found = 0;
+    for (int c = 0; c < spec.nchannels && found < 3; ++c) {
+        if (c != alpha) colour[found++] = c;
+    }
+    for (int i = found; i < 3 && found > 0; ++i) colour[i] = colour[found == 2 ? i - 1 : 0];
+    // Only the channels up to the last one used are read: an EXR may carry many more.
+    int channels = alpha + 1;
+    for (int c : colour) channels = std::max(channels, c + 1);
+
     std::vector<std::uint8_t> file(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) *
                                    static_cast<std::size_t>(channels));
     if (!in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.data())) {
@@ -95,20 +109,6 @@ LoadedImage ReadImage(const std::string& path) {
     }
     in->close();
 
-    int alpha = spec.alpha_channel;
-    if (alpha >= channels) alpha = -1;
-    // The colour channels are the first three that are not alpha; one left over (grey)
-    // stands for all three.
-    int colour[3] = {0, 0, 0};
-    int found = 0;
-    for (int c = 0; c < channels && found < 3; ++c) {
-        if (c != alpha) colour[found++] = c;
-    }
-    if (found == 0) {
-        throw CliError(kExitRender, "cannot read '" + path + "': it has no colour channel");
-    }
-    for (int i = found; i < 3; ++i) colour[i] = colour[found == 2 ? i - 1 : 0];
-
     LoadedImage result;
     result.image = ArgbImage(spec.width, spec.height);
     const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
@@ -116,9 +116,9 @@ LoadedImage ReadImage(const std::string& path) {
     std::uint8_t* dst = result.image.pixels.data();
     for (std::size_t i = 0; i < count; ++i, src += channels, dst += 4) {
         dst[0] = alpha >= 0 ? src[alpha] : 255;
-        dst[1] = src[colour[0]];
-        dst[2] = src[colour[1]];
-        dst[3] = src[colour[2]];
+        dst[1] = colour[0] >= 0 ? src[colour[0]] : 0;
+        dst[2] = colour[1] >= 0 ? src[colour[1]] : 0;
+        dst[3] = colour[2] >= 0 ? src[colour[2]] : 0;
     }
     result.origin = ImageOrigin{spec.x, spec.y, spec.full_x, spec.full_y, spec.full_width, spec.full_height};
     return result;
