@@ -15,12 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "host/LayerImage.h"
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
 #include "render/SourceRow.h"
 #include "render/simd/JumpAhead.h"
+#include "render/simd/KeyframeProgression.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -87,6 +89,12 @@ struct Avx2 {
         return _mm256_shuffle_epi32(reduced, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
     }
 
+    // a + b mod (2^31 - 1) for a, b in 0 .. 2^31 - 2.
+    static Int AddMod(Int a, Int b) {
+        const Int sum = _mm256_add_epi32(a, b);
+        return _mm256_min_epu32(sum, _mm256_sub_epi32(sum, Broadcast(kRandomModulus)));
+    }
+
     static Float ToFloat(Int a) { return _mm256_cvtepi32_ps(a); }
     static Int Truncate(Float a) { return _mm256_cvttps_epi32(a); }
     static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
@@ -103,8 +111,18 @@ struct Avx2 {
 // Chains per stream: enough independent products in flight to keep the core busy.
 using UniformRandom = simd::UniformRandomLanes<Avx2, 4>;
 using SquaredRandom = simd::SquaredRandomLanes<Avx2, 2>;
-using UniformAnimation = simd::AnimationLanes<Avx2, false, 1>;
-using SquaredAnimation = simd::AnimationLanes<Avx2, true, 1>;
+template <bool Squared>
+using Animation = simd::AnimationLanes<Avx2, Squared, 1, simd::IndependentKeyframes>;
+template <bool Squared>
+using EvenAnimation = simd::AnimationLanes<Avx2, Squared, 1, simd::ProgressionKeyframes>;
+
+template <bool Squared>
+std::int32_t RenderAnimation(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
+    if (simd::FindKeyframeProgression(*settings)) {
+        return simd::RenderLanes<Avx2, EvenAnimation<Squared>>(settings, source, output);
+    }
+    return simd::RenderLanes<Avx2, Animation<Squared>>(settings, source, output);
+}
 
 std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
                                  const LayerImage* output) noexcept {
@@ -116,11 +134,11 @@ std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage
 }
 std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
                                     const LayerImage* output) noexcept {
-    return simd::RenderLanes<Avx2, UniformAnimation>(settings, source, output);
+    return RenderAnimation<false>(settings, source, output);
 }
 std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
                                     const LayerImage* output) noexcept {
-    return simd::RenderLanes<Avx2, SquaredAnimation>(settings, source, output);
+    return RenderAnimation<true>(settings, source, output);
 }
 
 } // namespace

@@ -70,6 +70,13 @@ struct Sse2 {
         return _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 1, 2, 0));
     }
 
+    // a + b mod (2^31 - 1) for a, b in 0 .. 2^31 - 2: the sum less the modulus, and
+    // the modulus back where that went below 0.
+    static Int AddMod(Int a, Int b) {
+        const Int less = _mm_sub_epi32(_mm_add_epi32(a, b), Broadcast(kRandomModulus));
+        return _mm_add_epi32(less, _mm_and_si128(_mm_srai_epi32(less, 31), Broadcast(kRandomModulus)));
+    }
+
     static Float ToFloat(Int a) { return _mm_cvtepi32_ps(a); }
     static Int Truncate(Float a) { return _mm_cvttps_epi32(a); }
     static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
@@ -86,8 +93,18 @@ struct Sse2 {
 // Twice the chains of the AVX2 form: half the lanes per vector.
 using UniformRandom = simd::UniformRandomLanes<Sse2, 8>;
 using SquaredRandom = simd::SquaredRandomLanes<Sse2, 4>;
-using UniformAnimation = simd::AnimationLanes<Sse2, false, 2>;
-using SquaredAnimation = simd::AnimationLanes<Sse2, true, 2>;
+template <bool Squared>
+using Animation = simd::AnimationLanes<Sse2, Squared, 2, simd::IndependentKeyframes>;
+template <bool Squared>
+using EvenAnimation = simd::AnimationLanes<Sse2, Squared, 2, simd::ProgressionKeyframes>;
+
+template <bool Squared>
+std::int32_t RenderAnimation(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
+    if (simd::FindKeyframeProgression(*settings)) {
+        return simd::RenderLanes<Sse2, EvenAnimation<Squared>>(settings, source, output);
+    }
+    return simd::RenderLanes<Sse2, Animation<Squared>>(settings, source, output);
+}
 
 std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
                                  const LayerImage* output) noexcept {
@@ -99,11 +116,11 @@ std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage
 }
 std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
                                     const LayerImage* output) noexcept {
-    return simd::RenderLanes<Sse2, UniformAnimation>(settings, source, output);
+    return RenderAnimation<false>(settings, source, output);
 }
 std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
                                     const LayerImage* output) noexcept {
-    return simd::RenderLanes<Sse2, SquaredAnimation>(settings, source, output);
+    return RenderAnimation<true>(settings, source, output);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneStream.h"
 
 namespace speklor::simd {
@@ -61,11 +62,76 @@ private:
     LaneStream<V, 2, Chains> second_;  // draws 2, 4, 6, ...
 };
 
+// The states of the four keyframe streams for one draw of each per pixel, stream by
+// stream. `steps` exact steps from the seeds give the first lane (1 for the first
+// draw of a pixel, 2 for the second of Squared).
+template <class V, int Stride, int Chains>
+class IndependentKeyframes {
+public:
+    using Int = typename V::Int;
+
+    IndependentKeyframes(const NoiseSettings& s, int steps)
+        : streams_{Stream(s.keySeed0, steps), Stream(s.keySeed1, steps), Stream(s.keySeed2, steps),
+                   Stream(s.keySeed3, steps)} {}
+
+    void States(int chain, Int (&states)[4]) const {
+        for (int k = 0; k < 4; ++k) states[k] = streams_[k].State(chain);
+    }
+    void Advance() {
+        for (Stream& stream : streams_) stream.Advance();
+    }
+    void Advance(int pixels) {
+        for (Stream& stream : streams_) stream.Advance(pixels);
+    }
+
+private:
+    using Stream = LaneStream<V, Stride, Chains>;
+    std::array<Stream, 4> streams_;
+};
+
+// The same states from keyframe seeds that step evenly (KeyframeProgression.h):
+// stream 0 and the increment's stream, each further stream one modular addition
+// (or, at a restart, the increment's stream itself).
+template <class V, int Stride, int Chains>
+class ProgressionKeyframes {
+public:
+    using Int = typename V::Int;
+
+    // Only for settings FindKeyframeProgression accepts.
+    ProgressionKeyframes(const NoiseSettings& s, int steps)
+        : ProgressionKeyframes(*FindKeyframeProgression(s), steps) {}
+
+    void States(int chain, Int (&states)[4]) const {
+        const Int increment = increment_.State(chain);
+        states[0] = first_.State(chain);
+        for (int k = 1; k < 4; ++k) states[k] = k == restart_ ? increment : V::AddMod(states[k - 1], increment);
+    }
+    void Advance() {
+        first_.Advance();
+        increment_.Advance();
+    }
+    void Advance(int pixels) {
+        first_.Advance(pixels);
+        increment_.Advance(pixels);
+    }
+
+private:
+    using Stream = LaneStream<V, Stride, Chains>;
+
+    // The progression holds first states, one exact step in already.
+    ProgressionKeyframes(const KeyframeProgression& p, int steps)
+        : first_(p.first, steps - 1), increment_(p.increment, steps - 1), restart_(p.restart) {}
+
+    Stream first_;
+    Stream increment_;
+    int restart_;
+};
+
 // The polyline through four keyframe values at -1, 0, 1, 2, read at t = offset draw
 // + phaseFraction. A keyframe value is one draw of its stream, or (Squared) the
 // product of two consecutive draws. Every stream advances by one value per pixel
 // whatever the case, so the lanes never depend on one another.
-template <class V, bool Squared, int Chains>
+template <class V, bool Squared, int Chains, template <class, int, int> class Keyframes>
 class AnimationLanes {
 public:
     using Int = typename V::Int;
@@ -76,8 +142,7 @@ public:
     explicit AnimationLanes(const NoiseSettings& settings)
         : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
           offset_(settings.offsetSeed, 1),
-          first_{Stream(settings.keySeed0, 1), Stream(settings.keySeed1, 1), Stream(settings.keySeed2, 1),
-                 Stream(settings.keySeed3, 1)},
+          first_(settings, 1),
           second_(SecondDraws(settings)) {}
 
     Float Value(int chain) const {
@@ -93,11 +158,14 @@ public:
 
         // The states are chosen before they are mapped, so only the two keyframe
         // values used are formed: (a, b) is streams (0, 1), (2, 3) or (1, 2).
-        Float a = MapToNoise<V>(Choose(first_, 0, early, late, chain));
-        Float b = MapToNoise<V>(Choose(first_, 1, early, late, chain));
+        Int states[4];
+        first_.States(chain, states);
+        Float a = MapToNoise<V>(Choose(states, 0, early, late));
+        Float b = MapToNoise<V>(Choose(states, 1, early, late));
         if constexpr (Squared) {
-            a = V::Mul(a, MapToNoise<V>(Choose(second_, 0, early, late, chain)));
-            b = V::Mul(b, MapToNoise<V>(Choose(second_, 1, early, late, chain)));
+            second_.States(chain, states);
+            a = V::Mul(a, MapToNoise<V>(Choose(states, 0, early, late)));
+            b = V::Mul(b, MapToNoise<V>(Choose(states, 1, early, late)));
         }
         // Difference, product, sum: three roundings, never fused.
         return V::Add(V::Mul(V::Sub(b, a), u), a);
@@ -105,42 +173,38 @@ public:
 
     void Advance() {
         offset_.Advance();
-        for (int k = 0; k < 4; ++k) first_[k].Advance();
-        if constexpr (Squared)
-            for (int k = 0; k < 4; ++k) second_[k].Advance();
+        first_.Advance();
+        if constexpr (Squared) second_.Advance();
     }
     void Advance(int pixels) {
         offset_.Advance(pixels);
-        for (int k = 0; k < 4; ++k) first_[k].Advance(pixels);
-        if constexpr (Squared)
-            for (int k = 0; k < 4; ++k) second_[k].Advance(pixels);
+        first_.Advance(pixels);
+        if constexpr (Squared) second_.Advance(pixels);
     }
 
 private:
     static constexpr int kStride = Squared ? 2 : 1;
-    using Stream = LaneStream<V, kStride, Chains>;
-    using Streams = std::array<Stream, 4>;
-    struct NoStreams {};
-    using SecondStreams = std::conditional_t<Squared, Streams, NoStreams>;
+    using Draws = Keyframes<V, kStride, Chains>;
+    struct NoDraws {};
+    using SecondDraws_ = std::conditional_t<Squared, Draws, NoDraws>;
 
-    static SecondStreams SecondDraws(const NoiseSettings& s) {
+    static SecondDraws_ SecondDraws(const NoiseSettings& settings) {
         if constexpr (Squared) {
-            return Streams{Stream(s.keySeed0, 2), Stream(s.keySeed1, 2), Stream(s.keySeed2, 2), Stream(s.keySeed3, 2)};
+            return Draws(settings, 2);
         } else {
-            return NoStreams{};
+            return NoDraws{};
         }
     }
 
-    // Stream `from` + 0 (early), + 2 (late) or + 1 (middle) of `streams`, lane by lane.
-    static Int Choose(const Streams& streams, int from, Float early, Float late, int chain) {
-        const Int late_or_middle = V::SelectInt(late, streams[from + 2].State(chain), streams[from + 1].State(chain));
-        return V::SelectInt(early, streams[from].State(chain), late_or_middle);
+    // Stream `from` + 0 (early), + 2 (late) or + 1 (middle), lane by lane.
+    static Int Choose(const Int (&states)[4], int from, Float early, Float late) {
+        return V::SelectInt(early, states[from], V::SelectInt(late, states[from + 2], states[from + 1]));
     }
 
     Float phaseFraction_;
     LaneStream<V, 1, Chains> offset_;
-    Streams first_;         // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
-    SecondStreams second_;  // draws 2, 4, 6, ... (Squared only)
+    Draws first_;           // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
+    SecondDraws_ second_;   // draws 2, 4, 6, ... (Squared only)
 };
 
 } // namespace speklor::simd

@@ -213,6 +213,22 @@ TEST(FastKernels, SpecialSeedsAmountsAndFractions) {
     }
 }
 
+// Every keyframe of short cycles, where one of the four seeds has wrapped back to the
+// start of the cycle, and the same angles without cycling.
+TEST(FastKernels, EveryKeyframeOfShortCycles) {
+    std::mt19937 random(7);
+    const FrameShape output{29, 3, 0, false, 0};
+    for (const std::int32_t type : {kUniformAnimation, kSquaredAnimation}) {
+        for (const std::int32_t revolutions : {0, 1, 2, 3}) {
+            for (std::int32_t quarter = -1; quarter <= 4 * revolutions + 1; ++quarter) {
+                NoiseControls controls{type, 0.75f, kAlphaEdges, kOverflowWrapBack, quarter * 5898240 + 1234567,
+                                       revolutions > 0, revolutions};
+                ExpectSameBytes(type, *MakeNoiseSettings(controls), output, output, random);
+            }
+        }
+    }
+}
+
 // Sources that cover none of the output, or only part of it: the rest reads as
 // zero pixels while the streams run on.
 TEST(FastKernels, SourcesSmallerThanTheOutput) {
