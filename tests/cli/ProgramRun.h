@@ -26,37 +26,51 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-// `args` after the program name; runs with `folder` as the working directory,
-// stdin from /dev/null.
-inline ProgramResult RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    const std::filesystem::path outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
-    const std::filesystem::path errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
+struct RunningProgram {
+    pid_t pid = -1;
+    std::filesystem::path outFile;
+    std::filesystem::path errFile;
+};
+
+// Starts the program with `args` after its name, in `folder`, stdin from /dev/null.
+inline RunningProgram StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    RunningProgram p;
+    p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
+    p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
     std::vector<std::string> argv0{SPEKLOR_PROGRAM_PATH};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
-    if (pid == 0) {
+    p.pid = fork();
+    if (p.pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return p;
+}
+
+inline ProgramResult WaitForProgram(const RunningProgram& p) {
     ProgramResult result;
     int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    result.out = ReadWholeFile(outFile);
-    result.err = ReadWholeFile(errFile);
-    std::filesystem::remove(outFile);
-    std::filesystem::remove(errFile);
+    if (p.pid > 0 && waitpid(p.pid, &wstatus, 0) == p.pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    result.out = ReadWholeFile(p.outFile);
+    result.err = ReadWholeFile(p.errFile);
+    std::filesystem::remove(p.outFile);
+    std::filesystem::remove(p.errFile);
     return result;
+}
+
+inline ProgramResult RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    return WaitForProgram(StartProgram(folder, args));
 }
 
 } // namespace speklor::test

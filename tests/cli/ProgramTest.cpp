@@ -2,6 +2,9 @@
 // the module's own render of the same pixels through the stand-in host.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +197,25 @@ TEST_F(ProgramTest, ParallelAndSerialRunsWriteIdenticalFiles) {
     int subimages = 0;
     while (gif->seek_subimage(subimages, 0)) ++subimages;
     EXPECT_EQ(subimages, 16);
+}
+
+TEST_F(ProgramTest, InterruptedRenderLeavesNothingBehind) {
+    WriteFixture(at("still.png"), RandomPixels(512, 512, 4, 5));
+    fs::create_directories(at("out"));
+    const RunningProgram p = StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-2000",
+                                                    "--threads", "1", "--amount", "50", "--quiet"});
+    // Once a staged frame shows, the program is past set-up and catching signals.
+    bool started = false;
+    for (int wait = 0; wait < 2000 && !started; ++wait) {
+        started = !fs::is_empty(at("out"));
+        if (!started) usleep(10000);
+    }
+    ASSERT_TRUE(started) << "no frame was started within 20 s";
+    kill(p.pid, SIGINT);
+    const ProgramResult r = WaitForProgram(p);
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(at("out"))) << "files left behind";
 }
 
 TEST_F(ProgramTest, InfoPrintsRegistrationsAndDeclaredControls) {
