@@ -75,13 +75,19 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     std::exception_ptr error;
     Progress progress(static_cast<int>(count), settings.progress);
 
+    auto fail = [&] {
+        std::lock_guard lock(errorMutex);
+        if (!error) error = std::current_exception();
+        failed.store(true);
+    };
     auto work = [&] {
-        standin::ControlSet values = session.declared();
-        while (!failed.load() && !Interrupted()) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= count) return;
-            const FrameJob& job = plan.jobs[i];
-            try {
+        try {
+            // Each thread renders with values of its own: frames differ in angle.
+            standin::ControlSet values = session.declared();
+            while (!failed.load() && !Interrupted()) {
+                const std::size_t i = next.fetch_add(1);
+                if (i >= count) return;
+                const FrameJob& job = plan.jobs[i];
                 LoadedImage own;
                 if (!plan.stillInput) own = ReadImage(job.input);
                 const LoadedImage& input = plan.stillInput ? still : own;
@@ -93,12 +99,9 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 if (!sheetTiles.empty()) sheetTiles[i] = OverCheckerboard(rendered, tileSide);
                 if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, gifSide);
                 progress.frameDone();
-            } catch (...) {
-                std::lock_guard lock(errorMutex);
-                if (!error) error = std::current_exception();
-                failed.store(true);
-                return;
             }
+        } catch (...) {
+            fail();
         }
     };
 
