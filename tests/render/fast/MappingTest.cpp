@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -25,21 +26,26 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
     std::vector<test::KernelPathUnderTest> paths;
     for (const test::KernelPathUnderTest& path : test::FastPaths())
         if (path.mapStates != nullptr) paths.push_back(path);
-    std::vector<std::uint32_t> states(kChunk);
-    std::vector<std::uint32_t> expected(kChunk);
-    std::vector<float> values(kChunk);
+    std::vector<std::uint32_t> stateChunk(kChunk);
+    std::vector<float> expectedChunk(kChunk);
+    std::vector<float> valueChunk(kChunk);
+    std::uint32_t* states = stateChunk.data();
+    float* expected = expectedChunk.data();
+    float* values = valueChunk.data();
     std::vector<std::uint64_t> mismatches(paths.size(), 0);
     std::vector<std::uint32_t> firstMismatch(paths.size(), 0);
     // All of 0 .. 0x7FFFFFFF, the only states a draw maps.
     for (std::uint64_t base = 0; base <= kRandomModulus; base += kChunk) {
         for (std::uint32_t n = 0; n < kChunk; ++n) {
             states[n] = static_cast<std::uint32_t>(base + n);
-            expected[n] = std::bit_cast<std::uint32_t>(RandomSigned(states[n]));
+            expected[n] = RandomSigned(states[n]);
         }
         for (std::size_t p = 0; p < paths.size(); ++p) {
-            paths[p].mapStates(states.data(), values.data(), kChunk);
+            paths[p].mapStates(states, values, kChunk);
+            if (std::memcmp(values, expected, kChunk * sizeof(float)) == 0) continue;
             for (std::uint32_t n = 0; n < kChunk; ++n) {
-                if (std::bit_cast<std::uint32_t>(values[n]) != expected[n] && mismatches[p]++ == 0)
+                if (std::bit_cast<std::uint32_t>(values[n]) != std::bit_cast<std::uint32_t>(expected[n]) &&
+                    mismatches[p]++ == 0)
                     firstMismatch[p] = states[n];
             }
         }
