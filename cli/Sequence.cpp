@@ -1,6 +1,7 @@
 #include "cli/Sequence.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +67,10 @@ void CheckFolder(const char* role, const std::string& path) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() + "' does not exist; create it first");
+    }
+    // Found now rather than after every frame has been rendered.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() + "' is not writable");
     }
 }
 
