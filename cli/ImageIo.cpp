@@ -60,7 +60,7 @@ ImageSize ReadImageSize(const std::string& path) {
         OIIO::geterror();
         return {};
     }
-    return {in->spec().width, in->spec().height};
+    return {in->spec().width, in->spec().height, static_cast<int>(in->spec().format.size() * 8)};
 }
 
 LoadedImage ReadImage(const std::string& path) {

@@ -28,6 +28,7 @@ LoadedImage ReadImage(const std::string& path);
 struct ImageSize {
     long long width = 0;
     long long height = 0;
+    int bitsPerChannel = 0;  // of the file's pixels; the module works in 8
 };
 
 // The size of the first image of `path` from its header, or 0 x 0 when it cannot be

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/ImageIo.h"
 #include "cli/ModuleSession.h"
 #include "cli/Progress.h"
 #include "cli/Renderer.h"
@@ -16,6 +17,14 @@ int RunRender(const Arguments& args) {
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
+    }
+
+    if (!args.quiet) {
+        const ImageSize first = ReadImageSize(plan.jobs.front().input);
+        if (first.bitsPerChannel > 8) {
+            std::cerr << "speklor: note: '" << plan.jobs.front().input << "' has " << first.bitsPerChannel
+                      << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
+        }
     }
 
     RenderSettings settings;

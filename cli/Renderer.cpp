@@ -105,7 +105,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
         }
     };
 
-    const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height}
+    const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height, 8}
                                            : ReadImageSize(plan.jobs.front().input);
     const unsigned threads = ThreadsFor(settings.threads, count, 4LL * size.width * size.height);
     if (threads <= 1) {

@@ -177,6 +177,9 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     }
     std::set<std::string> outputKeys;
     auto claim = [&](const std::string& role, const std::string& path) {
+        if (fs::is_directory(path, ec)) {
+            throw CliError(kExitUsage, role + " '" + path + "' is a folder; give a file name");
+        }
         const std::string key = PathKey(path);
         const auto id = FileId(path);
         if (inputKeys.count(key) || (id && inputIds.count(*id))) {

@@ -112,6 +112,8 @@ TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
          {"render", "f.#.png", "f.%04d.png"}, 2, "is an input file"},
         {"contact sheet over an output frame", [](const fs::path& d) { Sequence(d, {1, 2}); },
          {"render", "f.#.png", "o.#.png", "--contact-sheet", "o.0002.png"}, 2, "written twice"},
+        {"output is a folder", [](const fs::path& d) { fs::create_directory(d / "taken.png"); },
+         {"render", "in.png", "taken.png"}, 2, "'taken.png' is a folder"},
         {"output format without alpha", nullptr, {"render", "in.png", "out.jpg"}, 2, "no alpha channel"},
         {"output format unknown", nullptr, {"render", "in.png", "out.nope"}, 2, "no image format for the extension"},
         {"still input to a sequence needs frames", nullptr, {"render", "in.png", "out.#.png"}, 2, "add --frames"},
