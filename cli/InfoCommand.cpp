@@ -157,7 +157,7 @@ int RunInfo(const Arguments& args) {
         os << "  entry         " << r.entryName << "\n";
         os << "  match name    " << r.matchName << "\n";
         os << "  version       " << Hex(r.version) << "\n";
-        os << "  flags         " << Hex(r.globalFlags) << ", flags 2 " << Hex(r.globalFlags2) << "\n";
+        os << "  global flags  " << Hex(r.globalFlags) << ", second word " << Hex(r.globalFlags2) << "\n";
         // The registrations are read without loading the module; the controls need it
         // loaded, which a module built for another system cannot be.
         try {
