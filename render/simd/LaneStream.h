@@ -67,9 +67,13 @@ private:
 // s - 2^30 to float and then scaling by 2^-30 (exact, far from the subnormals) gives
 // the same float as rounding the double. The tests check every state.
 template <class V>
+typename V::Float MapToNoiseUnscaled(typename V::Int states) {
+    return V::ToFloat(V::Sub(states, V::Broadcast(0x40000000u)));
+}
+
+template <class V>
 typename V::Float MapToNoise(typename V::Int states) {
-    const typename V::Int centred = V::Sub(states, V::Broadcast(0x40000000u));
-    return V::Mul(V::ToFloat(centred), V::BroadcastFloat(0x1p-30f));
+    return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(0x1p-30f));
 }
 
 } // namespace speklor::simd

@@ -43,15 +43,41 @@ bool UseStreamingStores(const LayerImage& output) {
            output.rowBytes % kVectorBytes == 0;
 }
 
+// Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
+// exact multiple of a power of two (RawValue), that factor moves into the amount,
+// one multiplication less per vector, as long as amount * factor is exact.
+template <class Lanes, std::int32_t Alpha>
+constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires { Lanes::kRawScale; };
+
+template <class Lanes>
+bool AmountTakesScale(float amount) {
+    const float scaled = amount * Lanes::kRawScale;
+    return scaled * (1.0f / Lanes::kRawScale) == amount;  // false for NaN: the plain path
+}
+
 // Flattened so the lanes' states and constants live in registers for the whole walk.
-template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
+template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool ScaledAmount = false>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+    if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
+        if (AmountTakesScale<Lanes>(settings.amount)) {
+            return WalkImage<V, Lanes, Alpha, Overflow, true>(settings, source, output);
+        }
+    }
     constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
-    const typename V::Float amount = V::BroadcastFloat(settings.amount);
+    float amountFactor = settings.amount;
+    if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
+    const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output);
     Lanes lanes(settings);
+    auto noiseOf = [&](int chain) {
+        if constexpr (ScaledAmount) {
+            return lanes.RawValue(chain);
+        } else {
+            return lanes.Value(chain);
+        }
+    };
 
     for (std::int32_t y = 0; y < output.height; ++y) {
         const SourceRow in = SourceRowFor(source, y, width);
@@ -61,7 +87,7 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
                 const typename V::Int pixels = LoadSource<V>(in, at, kLanes);
-                const typename V::Int shaded = ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount);
+                const typename V::Int shaded = ShadePixels<V, Alpha, Overflow>(pixels, noiseOf(c), amount);
                 std::uint8_t* to = out + static_cast<std::size_t>(at) * kBytesPerPixel;
                 if (streaming) {
                     V::StoreStreaming(to, shaded);
@@ -81,7 +107,7 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
             const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
             const typename V::Int pixels = LoadSource<V>(in, at, count);
             V::StorePartial(out + static_cast<std::size_t>(at) * kBytesPerPixel,
-                            ShadePixels<V, Alpha, Overflow>(pixels, lanes.Value(c), amount), count);
+                            ShadePixels<V, Alpha, Overflow>(pixels, noiseOf(c), amount), count);
         }
         lanes.Advance(rest);
     }

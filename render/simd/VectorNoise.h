@@ -24,9 +24,15 @@ public:
     static constexpr int kWindow = V::kLanes * Chains;
     static constexpr int kChains = Chains;
 
+    // The draw without its exact factor 2^-30 (see RawValue).
+    static constexpr float kRawScale = 0x1p-30f;
+
     explicit UniformRandomLanes(const NoiseSettings& settings) : stream_(settings.keySeed1, 1) {}
 
     Float Value(int chain) const { return MapToNoise<V>(stream_.State(chain)); }
+    // Value = RawValue * kRawScale exactly, so v * amount = RawValue * (amount *
+    // kRawScale) whenever that last product is exact: the same real product, rounded once.
+    Float RawValue(int chain) const { return MapToNoiseUnscaled<V>(stream_.State(chain)); }
     void Advance() { stream_.Advance(); }
     void Advance(int pixels) { stream_.Advance(pixels); }
 
@@ -45,8 +51,15 @@ public:
     explicit SquaredRandomLanes(const NoiseSettings& settings)
         : first_(settings.keySeed1, 1), second_(settings.keySeed1, 2) {}
 
+    static constexpr float kRawScale = 0x1p-60f;
+
     Float Value(int chain) const {
         return V::Mul(MapToNoise<V>(second_.State(chain)), MapToNoise<V>(first_.State(chain)));
+    }
+    // The product of the unscaled draws, integers of at most 2^30 each, is at least 1
+    // or 0, so scaling it by 2^-60 is exact and gives Value.
+    Float RawValue(int chain) const {
+        return V::Mul(MapToNoiseUnscaled<V>(second_.State(chain)), MapToNoiseUnscaled<V>(first_.State(chain)));
     }
     void Advance() {
         first_.Advance();
