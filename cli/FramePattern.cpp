@@ -97,7 +97,8 @@ std::optional<std::int32_t> MatchFrame(const FramePattern& pattern, std::string_
     if (fileName.substr(0, pattern.prefix.size()) != pattern.prefix) return std::nullopt;
     if (fileName.substr(fileName.size() - pattern.suffix.size()) != pattern.suffix) return std::nullopt;
     const std::string_view digits = fileName.substr(pattern.prefix.size(), fileName.size() - fixed);
-    if (digits.size() > 10) return std::nullopt;
+    // Padding may be wider than any frame number needs; the value itself stays in 32 bits.
+    if (digits.size() > std::max<std::size_t>(10, static_cast<std::size_t>(pattern.width))) return std::nullopt;
     std::int64_t value = 0;
     for (char c : digits) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;

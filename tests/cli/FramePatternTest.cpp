@@ -68,6 +68,7 @@ TEST(FramePattern, RefusedPatternsSayWhy) {
 TEST(FramePattern, MatchesOnlyTheNameItWouldWrite) {
     const FramePattern four = ParseFramePattern("dir/f.#.png").pattern;
     const FramePattern plain = ParseFramePattern("f.%d.png").pattern;
+    const FramePattern widest = ParseFramePattern("f.####.png").pattern;  // 16 digits
     const struct {
         const FramePattern* pattern;
         const char* name;
@@ -86,6 +87,9 @@ TEST(FramePattern, MatchesOnlyTheNameItWouldWrite) {
         {&plain, "f.7.png", 7},
         {&plain, "f.07.png", std::nullopt},
         {&plain, "f.0.png", 0},
+        {&widest, "f.0000000000000007.png", 7},  // padding wider than any frame number
+        {&widest, "f.0000000000000000.png", 0},
+        {&widest, "f.0000009999999999.png", std::nullopt},  // beyond 32 bits
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchFrame(*c.pattern, c.name), c.frame) << c.name;
