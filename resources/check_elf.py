@@ -29,6 +29,12 @@ def main():
                      if line.strip())
     expect(symbols == ["FilterMain", "main_new"], f"defined dynamic symbols are {symbols}")
 
+    # The module depends on nothing but the C and C++ runtimes (and, in sanitizer
+    # builds, the sanitizers' own).
+    allowed = re.compile(r"lib(c\.so\.6|m\.so\.6|stdc\+\+\.so\.6|gcc_s\.so\.1|(a|ub|t)san\.so\.\d+)$")
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run("readelf", "-dW", module))
+    expect(all(allowed.match(n) for n in needed), f"needs libraries beyond the runtimes: {needed}")
+
     sections = read_sections(module)
     check_lists(module, sections, list_dir, "")
     # A packaged module is often stripped; the lists must survive it.
