@@ -83,7 +83,7 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool 
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
         std::int32_t x = 0;
-        for (; x + kWindow <= width; x += kWindow) {
+        for (; x <= width - kWindow; x += kWindow) {  // no overflow near INT32_MAX
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
                 const typename V::Int pixels = LoadSource<V>(in, at, kLanes);
