@@ -21,7 +21,6 @@ class LaneStream {
 public:
     using Int = typename V::Int;
     static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
-    // MulMod takes twice the multiplier.
     static_assert(Stride * kWindow <= kMaxJump);
 
     // The first lane gets the state `steps` exact 16-bit steps after `seed`, the later
@@ -44,7 +43,8 @@ public:
 
     Int State(int chain) const { return chains_[chain]; }
 
-    // Next window: every lane moves on by a whole window of pixels.
+    // Next window: every lane moves on by a whole window of pixels. (MulMod takes twice
+    // the multiplier.)
     void Advance() {
         const Int jump = V::Broadcast(2 * kJump[Stride * kWindow]);
         for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, modulus_);
@@ -62,7 +62,8 @@ private:
     Int modulus_;
 };
 
-// The noise value of each lane's state: RandomSigned done in float. The double steps
+// The noise value of each lane's state: RandomSigned done in float (MapToNoise), or
+// without its final exact factor 2^-30 (MapToNoiseUnscaled). The double steps
 // s * 2^-30 - 1 are exact, and so is (s - 2^30) * 2^-30; rounding the integer
 // s - 2^30 to float and then scaling by 2^-30 (exact, far from the subnormals) gives
 // the same float as rounding the double. The tests check every state.
