@@ -103,8 +103,12 @@ LoadedImage ReadImage(const std::string& path) {
 
     std::vector<std::uint8_t> file(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) *
                                    static_cast<std::size_t>(channels));
-    if (!in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.data())) {
-        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(in->geterror()) +
+    // Some readers (TIFF) report a strip cut short only as an error message and still
+    // return success, with the missing rows left as they were.
+    const bool read = in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.data());
+    const std::string problem = in->geterror();
+    if (!read || !problem.empty()) {
+        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
                                         " (the file may be truncated or corrupt)");
     }
     in->close();

@@ -19,14 +19,6 @@ int RunRender(const Arguments& args) {
                      "give --amount PERCENT\n";
     }
 
-    if (!args.quiet) {
-        const ImageSize first = ReadImageSize(plan.jobs.front().input);
-        if (first.bitsPerChannel > 8) {
-            std::cerr << "speklor: note: '" << plan.jobs.front().input << "' has " << first.bitsPerChannel
-                      << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
-        }
-    }
-
     RenderSettings settings;
     settings.values = controls.values;
     settings.angle = controls.angle;
@@ -36,6 +28,12 @@ int RunRender(const Arguments& args) {
     RenderSequence(session, plan, settings);
 
     if (!args.quiet) {
+        // Only after success: a failed render says one thing, why it failed.
+        const ImageSize first = ReadImageSize(plan.jobs.front().input);
+        if (first.bitsPerChannel > 8) {
+            std::cerr << "speklor: note: '" << plan.jobs.front().input << "' has " << first.bitsPerChannel
+                      << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
+        }
         const std::size_t n = plan.jobs.size();
         std::cout << "speklor: rendered " << n << (n == 1 ? " frame" : " frames") << " to " << args.output;
         if (!plan.contactSheet.empty()) std::cout << ", contact sheet " << plan.contactSheet;

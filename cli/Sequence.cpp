@@ -1,10 +1,12 @@
 #include "cli/Sequence.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -66,11 +68,25 @@ void CheckFolder(const char* role, const std::string& path) {
     const fs::path folder = FolderOf(path);
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
+        if (fs::exists(folder, ec)) {
+            throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() +
+                                           "' is a file, not a folder; choose another output path");
+        }
         throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() + "' does not exist; create it first");
     }
-    // Found now rather than after every frame has been rendered.
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    // Found now rather than after every frame has been rendered. Permission bits do
+    // not tell everything (root passes them; /proc and /sys take no new files), so a
+    // file is created there and removed again.
+    const std::string probe = (folder / (".speklor-probe-" + std::to_string(::getpid()) + ".tmp")).string();
+    const int fd = ::access(folder.c_str(), W_OK | X_OK) == 0
+                       ? ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                       : -1;
+    if (fd < 0 && errno != EEXIST) {
         throw CliError(kExitUsage, std::string(role) + " folder '" + folder.string() + "' is not writable");
+    }
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
 }
 

@@ -13,59 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/ClaimedSize.h"
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/cli/RefusedRun.h"
 
 namespace speklor::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : std::string("<folder>");
-    }
-    return files;
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A valid PNG whose header claims width x height: the size is refused before any
-// pixel is read, so the file can stay tiny.
-void WriteClaimedSizePng(const fs::path& path, std::uint32_t width, std::uint32_t height) {
-    WriteFixture(path, RandomPixels(1, 1, 4, 1));
-    std::string bytes = ReadWholeFile(path);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
-    };
-    put32(16, width);  // IHDR data starts after the signature, length and type
-    put32(20, height);
-    put32(29, Crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 12, 17));
-    WriteText(path, bytes);
-}
-
 void Sequence(const fs::path& folder, std::initializer_list<int> frames) {
     for (int f : frames) WriteFixture(folder / ("f.000" + std::to_string(f) + ".png"), RandomPixels(9, 7, 4, static_cast<unsigned>(f)));
 }
-
-struct BadCase {
-    const char* name;
-    std::function<void(const fs::path&)> setUp;
-    std::vector<std::string> args;
-    int status;
-    const char* message;
-};
 
 TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
     const std::vector<BadCase> cases = {
@@ -161,13 +121,7 @@ TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
         fs::create_directories(root);
         WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
         if (c.setUp) c.setUp(root);
-        const auto before = Snapshot(root);
-        const ProgramResult r = RunProgram(root, c.args);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
-        EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_EQ(Snapshot(root), before) << "the folder changed";
+        ExpectRefused(root, c);
     }
     fs::remove_all(root);
 }

@@ -26,6 +26,10 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 struct RunningProgram {
     pid_t pid = -1;
     std::filesystem::path outFile;
