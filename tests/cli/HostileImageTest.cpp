@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,190 @@ TEST(HostileImage, DamagedOrUnaddressableInputIsRefusedWithOneLineAndNothingWrit
             root, {c.name.c_str(), nullptr, {"render", c.file, "out.png", "--amount", "5"}, c.status, named.c_str()});
         EXPECT_NE(r.err.find(c.problem), std::string::npos) << "stderr: " << r.err;
     }
+    fs::remove_all(root);
+}
+
+// Channel values as the file stores them: integers for 8 and 16 bits, floats otherwise.
+struct TypedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::string> channelNames;
+    int alphaChannel = -1;
+    OIIO::TypeDesc format;
+    std::vector<double> values;
+};
+
+void WriteTyped(const fs::path& path, const TypedImage& image) {
+    auto out = OIIO::ImageOutput::create(path.string());
+    if (!out) throw std::runtime_error("no writer for " + path.string());
+    OIIO::ImageSpec spec(image.width, image.height, static_cast<int>(image.channelNames.size()), image.format);
+    spec.channelnames = image.channelNames;
+    spec.alpha_channel = image.alphaChannel;
+    spec.attribute("oiio:UnassociatedAlpha", 1);
+    std::vector<std::uint8_t> u8;
+    std::vector<std::uint16_t> u16;
+    std::vector<float> f32;
+    const void* data = nullptr;
+    OIIO::TypeDesc memory = image.format;
+    if (image.format == OIIO::TypeDesc::UINT8) {
+        for (double v : image.values) u8.push_back(static_cast<std::uint8_t>(v));
+        data = u8.data();
+    } else if (image.format == OIIO::TypeDesc::UINT16) {
+        for (double v : image.values) u16.push_back(static_cast<std::uint16_t>(v));
+        data = u16.data();
+    } else {
+        for (double v : image.values) f32.push_back(static_cast<float>(v));
+        data = f32.data();
+        memory = OIIO::TypeDesc::FLOAT;  // the values given for half files are exact in half
+    }
+    if (!out->open(path.string(), spec) || !out->write_image(memory, data) || !out->close()) {
+        throw std::runtime_error("cannot write " + path.string() + ": " + out->geterror());
+    }
+}
+
+// The 8-bit value the module is given for a file's channel value: nearest, with
+// floats clamped to 0..1 and NaN taken as 0.
+std::uint8_t Quantised(OIIO::TypeDesc format, double v) {
+    if (format == OIIO::TypeDesc::UINT8) return static_cast<std::uint8_t>(v);
+    if (format == OIIO::TypeDesc::UINT16) return static_cast<std::uint8_t>(std::floor(v * 255.0 / 65535.0 + 0.5));
+    if (std::isnan(v)) return 0;
+    return static_cast<std::uint8_t>(std::floor(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5));
+}
+
+// The module's alpha-first layout of `image` as the program should build it: grey
+// stands for all three colours, no alpha channel is opaque.
+std::vector<std::uint8_t> ExpectedArgb(const TypedImage& image) {
+    const std::size_t channels = image.channelNames.size();
+    std::vector<int> colour;
+    for (int c = 0; c < static_cast<int>(channels); ++c) {
+        if (c != image.alphaChannel) colour.push_back(c);
+    }
+    std::vector<std::uint8_t> argb;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(image.width * image.height); ++p) {
+        auto at = [&](int c) { return Quantised(image.format, image.values[p * channels + static_cast<std::size_t>(c)]); };
+        argb.push_back(image.alphaChannel >= 0 ? at(image.alphaChannel) : 255);
+        for (int i = 0; i < 3; ++i) argb.push_back(at(colour[colour.size() == 1 ? 0 : static_cast<std::size_t>(i)]));
+    }
+    return argb;
+}
+
+TypedImage MakeTyped(std::vector<std::string> names, int alpha, OIIO::TypeDesc format, unsigned seed) {
+    TypedImage image{29, 17, std::move(names), alpha, format, {}};
+    std::mt19937 rng(seed);
+    const std::size_t count = static_cast<std::size_t>(image.width * image.height) * image.channelNames.size();
+    // Values that round to each 8-bit neighbour and lie halfway between two of them.
+    const std::vector<double> awkward16 = {0, 128, 129, 32767, 32768, 65407, 65408, 65535};
+    const std::vector<double> awkwardFloat = {-0.5, 1.5, 0.5, 1.0 / 1024, 1023.0 / 1024,
+                                              std::nan(""), INFINITY, -INFINITY};
+    for (std::size_t i = 0; i < count; ++i) {
+        double v;
+        if (format == OIIO::TypeDesc::UINT8) {
+            v = rng() % 256;
+        } else if (format == OIIO::TypeDesc::UINT16) {
+            v = i < awkward16.size() ? awkward16[i] : rng() % 65536;
+        } else {
+            // Multiples of 1/1024 are exact in half as in float.
+            v = (i < awkwardFloat.size() && format == OIIO::TypeDesc::FLOAT) ? awkwardFloat[i] : (rng() % 1025) / 1024.0;
+        }
+        image.values.push_back(v);
+    }
+    return image;
+}
+
+TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstForm) {
+    const auto u8 = OIIO::TypeDesc::UINT8;
+    const auto u16 = OIIO::TypeDesc::UINT16;
+    const auto f32 = OIIO::TypeDesc::FLOAT;
+    const auto f16 = OIIO::TypeDesc::HALF;
+    const struct {
+        const char* file;
+        TypedImage image;
+        const char* note;  // the one line on stderr, or "" for none
+    } cases[] = {
+        {"grey-alpha.png", MakeTyped({"Y", "A"}, 1, u8, 1), ""},
+        {"grey-alpha.tif", MakeTyped({"Y", "A"}, 1, u8, 2), ""},
+        {"rgb16.png", MakeTyped({"R", "G", "B"}, -1, u16, 3), "16-bit channels"},
+        {"rgba16.png", MakeTyped({"R", "G", "B", "A"}, 3, u16, 4), "16-bit channels"},
+        {"grey16.tif", MakeTyped({"Y"}, -1, u16, 5), "16-bit channels"},
+        {"grey-alpha16.tif", MakeTyped({"Y", "A"}, 1, u16, 6), "16-bit channels"},
+        {"rgba-float.tif", MakeTyped({"R", "G", "B", "A"}, 3, f32, 7), "32-bit channels"},
+        {"rgba-float.exr", MakeTyped({"R", "G", "B", "A"}, 3, f32, 8), "32-bit channels"},
+        {"rgb-half.exr", MakeTyped({"R", "G", "B"}, -1, f16, 9), "16-bit channels"},
+        {"grey-alpha-half.exr", MakeTyped({"Y", "A"}, 1, f16, 10), "16-bit channels"},
+    };
+    const DirectControls controls{2, 37.0, 1, 1, 10 * 65536};
+    const fs::path root = fs::temp_directory_path() / ("speklor-depths-" + std::to_string(getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        WriteTyped(root / c.file, c.image);
+        const std::string before = ReadWholeFile(root / c.file);
+        const ProgramResult r = RunProgram(root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount",
+                                                  "37", "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (*c.note) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("'" + std::string(c.file) + "' has " + c.note), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        const std::vector<std::uint8_t> argb = ExpectedArgb(c.image);
+        const FilePixels written = ReadFixture(root / "out.png");
+        ASSERT_EQ(written.channels, 4);
+        const std::vector<std::uint8_t> got = ToArgb(written);
+        const std::vector<std::uint8_t> want = RenderDirect(argb, c.image.width, c.image.height, controls);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(int(got[i]), int(want[i])) << "pixel " << i / 4 << " channel " << i % 4 << ", file value "
+                                                 << c.image.values[(i / 4) * c.image.channelNames.size()];
+        }
+        EXPECT_EQ(ReadWholeFile(root / c.file), before) << "the input changed";
+    }
+    fs::remove_all(root);
+}
+
+TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
+    const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
+    const std::vector<BadCase> cases = {
+        {"output folder is a file",
+         [&](const fs::path& d) {
+             input(d);
+             WriteText(d / "plain.txt", "a file");
+         },
+         {"render", "in.png", "plain.txt/out.png", "--amount", "5"}, 2, "output folder 'plain.txt' is a file, not a folder"},
+        {"output folder is the input file", input, {"render", "in.png", "in.png/out.png", "--amount", "5"}, 2,
+         "output folder 'in.png' is a file"},
+        {"output in /proc", input, {"render", "in.png", "/proc/out.png", "--amount", "5"}, 2,
+         "output folder '/proc' is not writable"},
+        {"output in /sys", input, {"render", "in.png", "/sys/out.png", "--amount", "5"}, 2,
+         "output folder '/sys' is not writable"},
+        {"contact sheet in /proc", input,
+         {"render", "in.png", "o.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "/proc/sheet.png"}, 2,
+         "--contact-sheet folder '/proc' is not writable"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("speklor-unwritable-" + std::to_string(getpid()));
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        c.setUp(root);
+        ExpectRefused(root, c);
+    }
+    EXPECT_FALSE(fs::exists("/proc/out.png"));
+    fs::remove_all(root);
+}
+
+TEST(HostileImage, ReadOnlyOutputFolderIsRefusedBeforeRendering) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder; the folder's mode cannot be tested";
+    const fs::path root = fs::temp_directory_path() / ("speklor-readonly-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "locked");
+    WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectRefused(root, {"read-only folder", nullptr, {"render", "in.png", "locked/out.png", "--amount", "5"}, 2,
+                         "output folder 'locked' is not writable"});
+    fs::permissions(root / "locked", fs::perms::owner_all);
     fs::remove_all(root);
 }
 
