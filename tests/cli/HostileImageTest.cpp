@@ -59,6 +59,25 @@ Damage FlipAfter(std::string marker, std::size_t after) {
     };
 }
 
+// Points the first entry of a scanline EXR's line offset table (which follows the
+// header and points past itself at the first chunk) far past the end of the file.
+std::string ExrFirstOffsetPastTheEnd(std::string b) {
+    auto u64 = [&](std::size_t at) {
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b.at(at + static_cast<std::size_t>(i)));
+        return v;
+    };
+    for (std::size_t p = 8; p + 16 <= b.size(); ++p) {
+        const std::uint64_t first = u64(p), second = u64(p + 8);
+        if (first > p && first < b.size() && (first - p) % 8 == 0 && (first - p) / 8 <= 64 && second > first &&
+            second < b.size()) {
+            b.at(p + 6) = static_cast<char>(~b.at(p + 6));
+            return b;
+        }
+    }
+    throw std::runtime_error("EXR without a line offset table");
+}
+
 struct HostileCase {
     std::string name;
     std::string file;  // the input, in the case's folder
@@ -98,7 +117,7 @@ TEST(HostileImage, DamagedOrUnaddressableInputIsRefusedWithOneLineAndNothingWrit
         Damaged("png cut just before the end chunk", "cut.png", CutToFraction(0.98)),
         Damaged("png signature byte flipped", "flip.png", Flip(1)),
         Damaged("png width byte flipped: IHDR checksum fails", "flip.png", Flip(18)),
-        Damaged("png pixel data byte flipped: IDAT checksum fails", "flip.png", FlipAfter("IDAT", 200)),
+        Damaged("png pixel data byte flipped", "flip.png", FlipAfter("IDAT", 200)),
         Damaged("16-bit png cut inside the pixel data", "deep.png", CutToFraction(0.5), OIIO::TypeDesc::UINT16),
 
         Damaged("tiff cut inside the byte-order mark", "cut.tif", CutTo(1)),
@@ -117,7 +136,7 @@ TEST(HostileImage, DamagedOrUnaddressableInputIsRefusedWithOneLineAndNothingWrit
         Damaged("exr magic number flipped", "flip.exr", Flip(0), half),
         Damaged("exr channel type flipped", "flip.exr", FlipAfter(std::string("channels\0chlist\0", 16), 22), half),
         Damaged("exr attribute size flipped", "flip.exr", FlipAfter(std::string("dataWindow\0box2i\0", 17), 20), half),
-        Damaged("exr line offset table flipped", "flip.exr", FlipAfter(std::string("\0\0", 1) + "lineOrder", 0), half),
+        Damaged("exr line offset past the end", "flip.exr", ExrFirstOffsetPastTheEnd, half),
 
         Claimed("png claiming 0 x 5", "zero.png", WriteClaimedSizePng, 0, 5, "cannot read"),
         Claimed("tiff claiming 0 x 5", "zero.tif", WriteClaimedSizeTiff, 0, 5, "cannot read"),
