@@ -6,13 +6,9 @@
 #include "effect/ParamIndex.h"
 #include "effect/StringLookup.h"
 #include "effect/SuiteAccess.h"
+#include "render/NoiseSettings.h"
 
 namespace speklor {
-
-namespace {
-// Noise values below the divider are the static types.
-constexpr std::int32_t kFirstAnimatedNoise = 3;
-}
 
 // Without a global block there are no texts to name the control with, and without a
 // parameter list no control to fit: nothing is done, no suite is acquired.
@@ -34,7 +30,8 @@ void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexc
         ParamDef copy;
 
         std::memcpy(&copy, params[kParamSeedOrPhase], sizeof copy);
-        const StringId name = noise < kFirstAnimatedNoise ? StrRandomSeedName : StrNoisePhaseName;
+        // Types below the divider are the static ones, whose angle is a seed.
+        const StringId name = noise < kNoiseDivider ? StrRandomSeedName : StrNoisePhaseName;
         CopyBounded(in, copy.name, kParamNameSize, LookUpString(in, name));
         paramUtils->updateParamUi(in->effectRef, kParamSeedOrPhase, &copy);  // result not examined
 
