@@ -71,6 +71,9 @@ LoadedImage ReadImage(const std::string& path) {
     if (fs::is_directory(path, ec)) {
         throw CliError(kExitUsage, "'" + path + "' is a folder; give an image file");
     }
+    if (!fs::is_regular_file(path, ec)) {
+        throw CliError(kExitUsage, "'" + path + "' is not a regular file (a device or pipe); give an image file");
+    }
     const LibraryOutputSilenced quiet;
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);

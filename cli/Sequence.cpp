@@ -147,6 +147,10 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     if (plan.stillInput) {
         if (!fs::exists(input, ec)) throw CliError(kExitUsage, "input '" + input + "' does not exist; check the path");
         if (fs::is_directory(input, ec)) throw CliError(kExitUsage, "input '" + input + "' is a folder; give an image file");
+        // A device or a pipe would be read for ever, or wait for a writer that never comes.
+        if (!fs::is_regular_file(input, ec)) {
+            throw CliError(kExitUsage, "input '" + input + "' is not a regular file (a device or pipe); give an image file");
+        }
     }
     std::size_t missing = 0;
     std::string firstMissing;

@@ -3,6 +3,7 @@
 // outputs that cannot be written. Each is rendered or refused cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,6 +250,27 @@ TypedImage MakeTyped(std::vector<std::string> names, int alpha, OIIO::TypeDesc f
         image.values.push_back(v);
     }
     return image;
+}
+
+// Files that never end or never open would hang the program.
+TEST(HostileImage, InputThatIsNoRegularFileIsRefusedWithoutReadingIt) {
+    const std::vector<BadCase> cases = {
+        {"endless device", nullptr, {"render", "/dev/zero", "out.png", "--amount", "5"}, 2,
+         "input '/dev/zero' is not a regular file"},
+        {"link to an endless device", [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "zero.png"); },
+         {"render", "zero.png", "out.png", "--amount", "5"}, 2, "input 'zero.png' is not a regular file"},
+        {"pipe without a writer", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "pipe.png").c_str(), 0600), 0); },
+         {"render", "pipe.png", "out.png", "--amount", "5"}, 2, "input 'pipe.png' is not a regular file"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("speklor-special-" + std::to_string(getpid()));
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        if (c.setUp) c.setUp(root);
+        ExpectRefused(root, c);
+    }
+    fs::remove_all(root);
 }
 
 TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstForm) {
