@@ -2,8 +2,12 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -73,6 +77,10 @@ LoadedImage ReadImage(const std::string& path) {
     }
     if (!fs::is_regular_file(path, ec)) {
         throw CliError(kExitUsage, "'" + path + "' is not a regular file (a device or pipe); give an image file");
+    }
+    // The image library says only that it could not open the file; the reason helps.
+    if (::access(path.c_str(), R_OK) != 0) {
+        throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) + "; check its permissions");
     }
     const LibraryOutputSilenced quiet;
     OIIO::ImageSpec config;

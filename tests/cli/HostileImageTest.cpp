@@ -357,17 +357,39 @@ TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
     fs::remove_all(root);
 }
 
-TEST(HostileImage, ReadOnlyOutputFolderIsRefusedBeforeRendering) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder; the folder's mode cannot be tested";
-    const fs::path root = fs::temp_directory_path() / ("speklor-readonly-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "locked");
-    WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
-    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectRefused(root, {"read-only folder", nullptr, {"render", "in.png", "locked/out.png", "--amount", "5"}, 2,
-                         "output folder 'locked' is not writable"});
-    fs::permissions(root / "locked", fs::perms::owner_all);
-    fs::remove_all(root);
+// Permission bits bind everyone but root.
+TEST(HostileImage, PermissionsAreRespectedAndNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads and writes whatever the permission bits say";
+    const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
+    const std::vector<BadCase> cases = {
+        {"read-only output folder",
+         [&](const fs::path& d) {
+             input(d);
+             fs::create_directory(d / "locked");
+             fs::permissions(d / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {"render", "in.png", "locked/out.png", "--amount", "5"}, 2, "output folder 'locked' is not writable"},
+        {"unreadable input",
+         [&](const fs::path& d) {
+             input(d);
+             fs::permissions(d / "in.png", fs::perms::none);
+         },
+         {"render", "in.png", "out.png", "--amount", "5"}, 1, "cannot read 'in.png': Permission denied"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
+    auto clear = [&] {
+        if (!fs::exists(root)) return;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) fs::permissions(entry.path(), fs::perms::owner_all);
+        fs::remove_all(root);
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        fs::create_directories(root);
+        c.setUp(root);
+        ExpectRefused(root, c);
+    }
+    clear();
 }
 
 } // namespace
