@@ -109,37 +109,11 @@ struct Avx2 {
 };
 
 // Chains per stream: enough independent products in flight to keep the core busy.
-using UniformRandom = simd::UniformRandomLanes<Avx2, 4>;
-using SquaredRandom = simd::SquaredRandomLanes<Avx2, 2>;
-template <bool Squared>
-using Animation = simd::AnimationLanes<Avx2, Squared, 1, simd::IndependentKeyframes>;
-template <bool Squared>
-using EvenAnimation = simd::AnimationLanes<Avx2, Squared, 1, simd::ProgressionKeyframes>;
-
-template <bool Squared>
-std::int32_t RenderAnimation(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
-    if (simd::FindKeyframeProgression(*settings)) {
-        return simd::RenderLanes<Avx2, EvenAnimation<Squared>>(settings, source, output);
-    }
-    return simd::RenderLanes<Avx2, Animation<Squared>>(settings, source, output);
-}
-
-std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
-    return simd::RenderLanes<Avx2, UniformRandom>(settings, source, output);
-}
-std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
-    return simd::RenderLanes<Avx2, SquaredRandom>(settings, source, output);
-}
-std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
-    return RenderAnimation<false>(settings, source, output);
-}
-std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
-    return RenderAnimation<true>(settings, source, output);
-}
+using Ops = Avx2;
+constexpr int kUniformChains = 4;
+constexpr int kSquaredChains = 2;
+constexpr int kAnimationChains = 1;
+#include "render/simd/KernelEntries.inc"
 
 } // namespace
 

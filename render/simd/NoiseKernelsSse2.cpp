@@ -91,37 +91,11 @@ struct Sse2 {
 };
 
 // Twice the chains of the AVX2 form: half the lanes per vector.
-using UniformRandom = simd::UniformRandomLanes<Sse2, 8>;
-using SquaredRandom = simd::SquaredRandomLanes<Sse2, 4>;
-template <bool Squared>
-using Animation = simd::AnimationLanes<Sse2, Squared, 2, simd::IndependentKeyframes>;
-template <bool Squared>
-using EvenAnimation = simd::AnimationLanes<Sse2, Squared, 2, simd::ProgressionKeyframes>;
-
-template <bool Squared>
-std::int32_t RenderAnimation(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
-    if (simd::FindKeyframeProgression(*settings)) {
-        return simd::RenderLanes<Sse2, EvenAnimation<Squared>>(settings, source, output);
-    }
-    return simd::RenderLanes<Sse2, Animation<Squared>>(settings, source, output);
-}
-
-std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
-    return simd::RenderLanes<Sse2, UniformRandom>(settings, source, output);
-}
-std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
-    return simd::RenderLanes<Sse2, SquaredRandom>(settings, source, output);
-}
-std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
-    return RenderAnimation<false>(settings, source, output);
-}
-std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
-    return RenderAnimation<true>(settings, source, output);
-}
+using Ops = Sse2;
+constexpr int kUniformChains = 8;
+constexpr int kSquaredChains = 4;
+constexpr int kAnimationChains = 2;
+#include "render/simd/KernelEntries.inc"
 
 } // namespace
 
