@@ -14,12 +14,6 @@
 namespace speklor::cli {
 namespace {
 
-std::string Hex(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", v);
-    return text;
-}
-
 std::string Number(double v) {
     std::ostringstream s;
     s << v;
@@ -156,8 +150,8 @@ int RunInfo(const Arguments& args) {
         os << "  category      " << standin::DefaultText(r.category) << "   [" << r.category << "]\n";
         os << "  entry         " << r.entryName << "\n";
         os << "  match name    " << r.matchName << "\n";
-        os << "  version       " << Hex(r.version) << "\n";
-        os << "  global flags  " << Hex(r.globalFlags) << ", second word " << Hex(r.globalFlags2) << "\n";
+        os << "  version       " << standin::HexWord(r.version) << "\n";
+        os << "  global flags  " << standin::HexWord(r.globalFlags) << ", second word " << standin::HexWord(r.globalFlags2) << "\n";
         // The registrations are read without loading the module; the controls need it
         // loaded, which a module built for another system cannot be.
         try {

@@ -10,12 +10,6 @@ namespace speklor::standin {
 
 namespace {
 
-std::string Hex(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", v);
-    return text;
-}
-
 std::string ListName(const RegistrationRecord& r) { return "list " + std::to_string(r.listId); }
 
 } // namespace
@@ -65,8 +59,8 @@ CommandResult RegisteredEffect::globalSetup() {
                              std::uint32_t declared) {
         if (registered == declared) return;
         if (!differences.empty()) differences += "; ";
-        differences += std::string(property) + " is " + Hex(registered) + " but GlobalSetup declares " +
-                       field + " " + Hex(declared);
+        differences += std::string(property) + " is " + HexWord(registered) + " but GlobalSetup declares " +
+                       field + " " + HexWord(declared);
     };
     compare("eVER", registration_.version, "version", result.out.version);
     compare("eGLO", registration_.globalFlags, "outFlags", result.out.outFlags);

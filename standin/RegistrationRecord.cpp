@@ -1,6 +1,7 @@
 #include "standin/RegistrationRecord.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "standin/RegistrationFileBytes.h"
@@ -126,6 +127,12 @@ std::string FourCharText(std::uint32_t code) {
         s[static_cast<std::size_t>(i)] = c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
     }
     return s;
+}
+
+std::string HexWord(std::uint32_t word) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(word));
+    return text;
 }
 
 RegistrationRecord ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,

@@ -43,6 +43,9 @@ std::string_view DefaultText(std::string_view keyed) noexcept;
 // The four characters of a four-character code, first character first.
 std::string FourCharText(std::uint32_t code);
 
+// A version or flag word as shown to people: "0x00088600".
+std::string HexWord(std::uint32_t word);
+
 // Parses the property list `list` with id `listId` from the module `fileName`. Throws
 // RegistrationError naming the file and the list when the list is malformed: a header
 // or property running past the end, a count that does not match the properties, bytes
