@@ -1,14 +1,17 @@
 // Fuzzes the module's life through the stand-in host with host faults switched at
 // random between commands: set-up, parameter set-up, the contextual updates, About
 // and set-down in any order, with the string table answering odd texts (long, empty,
-// missing). Nothing may crash, a failed set-up must say so as documented, and no
-// control name may run past its 32-byte field.
+// missing, full of conversions). Nothing may crash, a failed set-up must say so as
+// documented, no control name may run past its 32-byte field, and no host text may
+// reach formatMessage asking for more than the two integers About passes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -67,6 +70,41 @@ void CheckNames(const Host& host) {
     }
 }
 
+// What a printf-style host could take from About's two 32-bit integers: "%d", "%ld"
+// and "%%", no more than two of the former. The stand-in shows other conversions as
+// written, so without this only a third integer conversion would ever be caught.
+bool TakesTwoIntegersAtMost(std::string_view format) {
+    int integers = 0;
+    for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at)) {
+        const std::string_view conversion = format.substr(at + 1);
+        if (conversion.starts_with('%')) {
+            at += 2;
+        } else if (conversion.starts_with('d')) {
+            at += 2;
+            ++integers;
+        } else if (conversion.starts_with("ld")) {
+            at += 3;
+            ++integers;
+        } else {
+            return false;
+        }
+    }
+    return integers <= 2;
+}
+
+// The host records the formatted message, not the format: the format is the text the
+// module looked up last.
+void CheckFormats(const Host& host) {
+    const std::vector<ServiceCall> calls = host.calls();
+    const ServiceCall* lookedUp = nullptr;
+    for (const ServiceCall& call : calls) {
+        if (call.service == "getString") lookedUp = &call;
+        if (call.service == "formatMessage" && lookedUp != nullptr && !TakesTwoIntegersAtMost(lookedUp->text)) {
+            Fail("a host text handed to formatMessage with conversions About does not supply");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             CheckNames(host);
+            CheckFormats(host);
             host.clearCalls();
         }
         host.faults() = HostFaults{};
