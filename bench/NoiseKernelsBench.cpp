@@ -1,5 +1,5 @@
-// Each noise kernel, the fast path and the reference, against a memcpy of the same
-// frame. Every iteration times one memcpy of the source into the output and then
+// Each noise kernel on every instruction set of the table this CPU runs (the
+// reference included), against a memcpy of the same frame. Every iteration times one memcpy of the source into the output and then
 // one render of the same source into the same output, so both meet the same caches;
 // the kernel's time is what the benchmark reports, and the counter "x_memcpy" is its
 // ratio to the memcpy of the same iterations. Single thread, like the module.
@@ -12,8 +12,10 @@
 #include <memory>
 #include <random>
 
-#include "host/LayerImage.h"
-#include "render/KernelSelect.h"
+#include <string>
+
+#include "render/ImageView.h"
+#include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
 #include "render/RenderFront.h"
 
@@ -25,17 +27,14 @@ using Clock = std::chrono::steady_clock;
 // A frame as a host allocates it: rows packed, the first one cache-line aligned.
 struct Frame {
     Frame(std::int32_t width, std::int32_t height)
-        : bytes(static_cast<std::size_t>(width) * height * kBytesPerPixel),
-          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free) {
-        image.data = storage.get();
-        image.width = width;
-        image.height = height;
-        image.rowBytes = width * kBytesPerPixel;
-    }
+        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
+          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
+          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height, AlphaPosition::First} {}
     std::uint8_t* data() const { return storage.get(); }
+    SourceView source() const { return {view.data, view.rowBytes, view.width, view.height, view.alpha}; }
     std::size_t bytes;
     std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
-    LayerImage image{};
+    ImageView view;
 };
 
 // The settings of the measurement: Add, Clip, Amount 50 %, angle 45 degrees.
@@ -53,7 +52,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath path) {
+void RenderBench(benchmark::State& state, std::int32_t noiseType, const InstructionSetInfo* set) {
     const std::int32_t width = static_cast<std::int32_t>(state.range(0));
     const std::int32_t height = static_cast<std::int32_t>(state.range(1));
     Frame source(width, height);
@@ -63,7 +62,8 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath pat
     std::memset(output.data(), 0, output.bytes);
 
     const NoiseSettings settings = BenchSettings(noiseType);
-    const NoiseKernel kernel = SelectNoiseKernel(noiseType, path);
+    const NoiseKernel kernel = KernelFor(*set, noiseType);
+    const SourceView from = source.source();
     double copySeconds = 0;
     double renderSeconds = 0;
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, KernelPath pat
         std::memcpy(output.data(), source.data(), source.bytes);
         benchmark::ClobberMemory();
         const Clock::time_point copied = Clock::now();
-        kernel(&settings, &source.image, &output.image);
+        kernel(&settings, &from, &output.view);
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
         copySeconds += Seconds(start, copied);
@@ -101,15 +101,26 @@ void Frames(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
-#define SPEKLOR_KERNEL_BENCH(Name, Type)                                                                 \
-    BENCHMARK_CAPTURE(RenderBench, Name##_fast, Type, KernelPath::Fastest)->Apply(Frames)->UseManualTime(); \
-    BENCHMARK_CAPTURE(RenderBench, Name##_reference, Type, KernelPath::Reference)->Apply(Frames)->UseManualTime()
-
-BENCHMARK(MemcpyBench)->Apply(Frames);
-SPEKLOR_KERNEL_BENCH(UniformRandom, kUniformRandom);
-SPEKLOR_KERNEL_BENCH(SquaredRandom, kSquaredRandom);
-SPEKLOR_KERNEL_BENCH(UniformAnimation, kUniformAnimation);
-SPEKLOR_KERNEL_BENCH(SquaredAnimation, kSquaredAnimation);
-
 } // namespace
 } // namespace speklor
+
+int main(int argc, char** argv) {
+    using namespace speklor;
+    benchmark::RegisterBenchmark("MemcpyBench", MemcpyBench)->Apply(Frames);
+    const std::pair<const char*, std::int32_t> types[] = {{"UniformRandom", kUniformRandom},
+                                                          {"SquaredRandom", kSquaredRandom},
+                                                          {"UniformAnimation", kUniformAnimation},
+                                                          {"SquaredAnimation", kSquaredAnimation}};
+    for (const auto& [name, type] : types) {
+        for (const InstructionSetInfo* set : InstructionSets()) {
+            if (!set->supported()) continue;
+            const std::string label = std::string(name) + "_" + set->name;
+            benchmark::RegisterBenchmark(label.c_str(), RenderBench, type, set)->Apply(Frames)->UseManualTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

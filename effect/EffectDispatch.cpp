@@ -3,8 +3,8 @@
 #include "effect/AboutHandler.h"
 #include "effect/ContextualControls.h"
 #include "effect/GlobalSetup.h"
+#include "effect/RenderNoise.h"
 #include "effect/SetupParameters.h"
-#include "render/RenderNoise.h"
 
 namespace speklor {
 

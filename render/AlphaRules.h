@@ -68,9 +68,10 @@ constexpr bool OverflowByte(std::int32_t overflowMode, std::int32_t i, std::uint
     }
 }
 
-constexpr void ApplyOverflow(std::int32_t overflowMode, std::int32_t i, std::uint8_t* pixel) {
+// Writes the alpha byte at `alpha`, or leaves it.
+constexpr void ApplyOverflow(std::int32_t overflowMode, std::int32_t i, std::uint8_t* alpha) {
     std::uint8_t byte = 0;
-    if (OverflowByte(overflowMode, i, byte)) pixel[0] = byte;
+    if (OverflowByte(overflowMode, i, byte)) *alpha = byte;
 }
 
 } // namespace speklor

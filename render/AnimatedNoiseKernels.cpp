@@ -5,13 +5,13 @@
 
 namespace speklor {
 
-std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
+std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const SourceView* source,
+                                    const ImageView* output) noexcept {
     return WalkPixels(*settings, *source, *output, AnimatedNoise<false>(*settings));
 }
 
-std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept {
+std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const SourceView* source,
+                                    const ImageView* output) noexcept {
     return WalkPixels(*settings, *source, *output, AnimatedNoise<true>(*settings));
 }
 

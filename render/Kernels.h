@@ -8,13 +8,13 @@
 
 namespace speklor {
 
-std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept;
-std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept;
-std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept;
-std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const LayerImage* source,
-                                    const LayerImage* output) noexcept;
+std::int32_t RenderUniformRandom(const NoiseSettings* settings, const SourceView* source,
+                                 const ImageView* output) noexcept;
+std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const SourceView* source,
+                                 const ImageView* output) noexcept;
+std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const SourceView* source,
+                                    const ImageView* output) noexcept;
+std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const SourceView* source,
+                                    const ImageView* output) noexcept;
 
 } // namespace speklor

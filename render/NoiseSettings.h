@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
 
 namespace speklor {
 
@@ -51,8 +51,9 @@ static_assert(sizeof(NoiseSettings) == 36);
 static_assert(offsetof(NoiseSettings, phaseFraction) == 32);
 
 // A noise kernel: walks the output's width and height, reads the source at the same
-// row and column, writes only the output's pixels, and returns 0.
-using NoiseKernel = std::int32_t (*)(const NoiseSettings* settings, const LayerImage* source,
-                                     const LayerImage* output);
+// row and column, writes only the output's pixels, and returns 0. Source and output
+// have the same alpha position.
+using NoiseKernel = std::int32_t (*)(const NoiseSettings* settings, const SourceView* source,
+                                     const ImageView* output);
 
 } // namespace speklor

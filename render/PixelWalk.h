@@ -16,7 +16,7 @@ namespace speklor {
 
 // `Noise` has `float Next()`, called once per pixel in walk order.
 template <typename Noise>
-std::int32_t WalkPixels(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output,
+std::int32_t WalkPixels(const NoiseSettings& settings, const SourceView& source, const ImageView& output,
                         Noise noise) noexcept {
     const float amount = settings.amount;
     const std::int32_t alphaMode = settings.alphaMode;
@@ -25,15 +25,17 @@ std::int32_t WalkPixels(const NoiseSettings& settings, const LayerImage& source,
     const std::int32_t width = output.width;
     const std::int32_t height = output.height;
     if (height <= 0 || width <= 0) return 0;
+    const std::size_t alphaByte = output.alpha == AlphaPosition::First ? 0 : kPixelBytes - 1;
 
     for (std::int32_t y = 0; y < height; ++y) {
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
         for (std::int32_t x = 0; x < width; ++x) {
-            std::uint8_t* pixel = out + static_cast<std::size_t>(x) * kBytesPerPixel;
+            std::uint8_t* pixel = out + static_cast<std::size_t>(x) * kPixelBytes;
             const std::uint32_t word = ReadSourcePixel(in, x);
             std::memcpy(pixel, &word, sizeof word);
-            ApplyOverflow(overflowMode, CombineAlpha(alphaMode, pixel[0], noise.Next(), amount), pixel);
+            std::uint8_t* alpha = pixel + alphaByte;
+            ApplyOverflow(overflowMode, CombineAlpha(alphaMode, *alpha, noise.Next(), amount), alpha);
         }
     }
     return 0;

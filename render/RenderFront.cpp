@@ -1,28 +1,8 @@
 #include "render/RenderFront.h"
 
-#include "effect/ParamIndex.h"
 #include "render/Keyframes.h"
 
 namespace speklor {
-
-float LegacyAmount(std::int32_t value) {
-    return static_cast<float>(static_cast<double>(value) * (1.0 / 65536.0));
-}
-
-float CurrentAmount(double value) { return static_cast<float>(value / 100.0); }
-
-NoiseControls ReadNoiseControls(ParamDef* const* params, bool legacy) {
-    NoiseControls controls{};
-    controls.noiseType = params[kParamNoise]->u.popup.value;
-    controls.amount = legacy ? LegacyAmount(params[kParamAmount]->u.slider.value)
-                             : CurrentAmount(params[kParamAmount]->u.floatSlider.value);
-    controls.alphaMode = params[kParamOriginalAlpha]->u.popup.value;
-    controls.overflowMode = params[kParamOverflow]->u.popup.value;
-    controls.angle = params[kParamSeedOrPhase]->u.angle.value;
-    controls.cycle = (params[kParamCycleNoise]->u.checkbox.value & 0xFF) != 0;
-    controls.revolutions = params[kParamCycleRevolutions]->u.slider.value;
-    return controls;
-}
 
 std::optional<NoiseSettings> MakeNoiseSettings(const NoiseControls& controls) {
     // A NaN amount is not "0 or less": it renders, and every alpha then follows the

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
 
 namespace speklor {
 
@@ -19,7 +19,7 @@ struct SourceRow {
 
 // Row y (0 <= y) of `source` as seen by an output `width` pixels wide. The row's
 // address is formed only for rows inside the source.
-inline SourceRow SourceRowFor(const LayerImage& source, std::int32_t y, std::int32_t width) {
+inline SourceRow SourceRowFor(const SourceView& source, std::int32_t y, std::int32_t width) {
     if (source.data == nullptr || y >= source.height || source.width <= 0 || width <= 0) return {nullptr, 0};
     return {RowAddress(source, y), width < source.width ? width : source.width};
 }
@@ -27,7 +27,7 @@ inline SourceRow SourceRowFor(const LayerImage& source, std::int32_t y, std::int
 // Source pixel x of the row as one 32-bit word, byte order kept.
 inline std::uint32_t ReadSourcePixel(const SourceRow& row, std::int32_t x) {
     std::uint32_t word = 0;
-    if (x < row.covered) std::memcpy(&word, row.pixels + static_cast<std::size_t>(x) * kBytesPerPixel, sizeof word);
+    if (x < row.covered) std::memcpy(&word, row.pixels + static_cast<std::size_t>(x) * kPixelBytes, sizeof word);
     return word;
 }
 

@@ -5,13 +5,13 @@
 
 namespace speklor {
 
-std::int32_t RenderUniformRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
+std::int32_t RenderUniformRandom(const NoiseSettings* settings, const SourceView* source,
+                                 const ImageView* output) noexcept {
     return WalkPixels(*settings, *source, *output, StaticNoise<false>(*settings));
 }
 
-std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const LayerImage* source,
-                                 const LayerImage* output) noexcept {
+std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const SourceView* source,
+                                 const ImageView* output) noexcept {
     return WalkPixels(*settings, *source, *output, StaticNoise<true>(*settings));
 }
 

@@ -6,7 +6,6 @@
 // kernel templates instantiated with it, all of which carry this file's own names
 // (internal linkage, or the avx2 namespace) and so can never stand in for a baseline
 // function at link time. No inline function is shared with baseline code.
-#include "render/simd/FastKernels.h"
 
 #include <immintrin.h>
 
@@ -17,12 +16,14 @@
 #include <cstring>
 #include <optional>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
+#include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
 #include "render/SourceRow.h"
 #include "render/simd/JumpAhead.h"
 #include "render/simd/KeyframeProgression.h"
+#include "render/simd/LaneOps.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -42,6 +43,9 @@ namespace {
 struct Avx2 {
     using Int = __m256i;
     using Float = __m256;
+    struct Mask {
+        __m256 lanes;  // all ones where set
+    };
     static constexpr int kLanes = 8;
 
     static Int Broadcast(std::uint32_t value) { return _mm256_set1_epi32(static_cast<int>(value)); }
@@ -70,6 +74,7 @@ struct Avx2 {
     static Int MinInt(Int a, Int b) { return _mm256_min_epi32(a, b); }
     static Int MaxInt(Int a, Int b) { return _mm256_max_epi32(a, b); }
     template <int N> static Int ShiftLeft(Int a) { return _mm256_slli_epi32(a, N); }
+    template <int N> static Int ShiftRightLogical(Int a) { return _mm256_srli_epi32(a, N); }
     template <int N> static Int ShiftRightArithmetic(Int a) { return _mm256_srai_epi32(a, N); }
 
     // s * m mod (2^31 - 1) for states s in 0 .. 2^31 - 1, given twice = 2m with m in
@@ -100,11 +105,12 @@ struct Avx2 {
     static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm256_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm256_mul_ps(a, b); }
-    static Float Less(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
-    static Float Greater(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
-    static Float Select(Float mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask); }
-    static Int SelectInt(Float mask, Int ifSet, Int ifClear) {
-        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), mask));
+    static Mask Less(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_LT_OQ)}; }
+    static Mask Greater(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_GT_OQ)}; }
+    static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask.lanes); }
+    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
+        return _mm256_castps_si256(
+            _mm256_blendv_ps(_mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), mask.lanes));
     }
 };
 
@@ -114,8 +120,6 @@ constexpr int kUniformChains = 4;
 constexpr int kSquaredChains = 2;
 constexpr int kAnimationChains = 1;
 #include "render/simd/KernelEntries.inc"
-
-} // namespace
 
 void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
     std::size_t n = 0;
@@ -129,6 +133,7 @@ void MapStates(const std::uint32_t* states, float* values, std::size_t count) no
     }
 }
 
+} // namespace
 } // namespace speklor::avx2
 
 #if defined(__clang__)
@@ -139,16 +144,13 @@ void MapStates(const std::uint32_t* states, float* values, std::size_t count) no
 
 namespace speklor::avx2 {
 
-// Baseline code: the caller asks for AVX2 kernels only on a CPU that has AVX2, but
-// picking one must not need it.
-NoiseKernel SelectKernel(std::int32_t noiseType) noexcept {
-    switch (noiseType) {
-    case kUniformRandom: return RenderUniformRandom;
-    case kSquaredRandom: return RenderSquaredRandom;
-    case kUniformAnimation: return RenderUniformAnimation;
-    case kSquaredAnimation: return RenderSquaredAnimation;
-    default: return nullptr;
-    }
-}
+namespace {
+// Baseline code, like the row itself: asking must not need AVX2. libgcc fills the
+// feature bits before main (or DllMain) runs and checks that the OS saves the YMM
+// registers; the builtin only reads them.
+bool Supported() noexcept { return __builtin_cpu_supports("avx2"); }
+} // namespace
+
+extern constinit const InstructionSetInfo kInstructionSet{"avx2", Supported, kKernelEntries, MapStates};
 
 } // namespace speklor::avx2

@@ -1,6 +1,5 @@
 // The kernels with SSE2, which every x86-64 CPU has: four pixels per vector. The
 // path for CPUs without AVX2.
-#include "render/simd/FastKernels.h"
 
 #include <emmintrin.h>
 
@@ -9,9 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
+#include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/simd/KeyframeProgression.h"
+#include "render/simd/LaneOps.h"
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
 #include "render/simd/VectorKernels.h"
@@ -23,6 +25,9 @@ namespace {
 struct Sse2 {
     using Int = __m128i;
     using Float = __m128;
+    struct Mask {
+        __m128 lanes;  // all ones where set
+    };
     static constexpr int kLanes = 4;
 
     static Int Broadcast(std::uint32_t value) { return _mm_set1_epi32(static_cast<int>(value)); }
@@ -55,6 +60,7 @@ struct Sse2 {
     static Int MinInt(Int a, Int b) { return Pick(_mm_cmpgt_epi32(a, b), b, a); }
     static Int MaxInt(Int a, Int b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
     template <int N> static Int ShiftLeft(Int a) { return _mm_slli_epi32(a, N); }
+    template <int N> static Int ShiftRightLogical(Int a) { return _mm_srli_epi32(a, N); }
     template <int N> static Int ShiftRightArithmetic(Int a) { return _mm_srai_epi32(a, N); }
 
     // s * m mod (2^31 - 1), as in the AVX2 form (NoiseKernelsAvx2.cpp) up to the last
@@ -82,12 +88,12 @@ struct Sse2 {
     static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm_mul_ps(a, b); }
-    static Float Less(Float a, Float b) { return _mm_cmplt_ps(a, b); }
-    static Float Greater(Float a, Float b) { return _mm_cmpgt_ps(a, b); }
-    static Float Select(Float mask, Float ifSet, Float ifClear) {
-        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
+    static Mask Less(Float a, Float b) { return {_mm_cmplt_ps(a, b)}; }
+    static Mask Greater(Float a, Float b) { return {_mm_cmpgt_ps(a, b)}; }
+    static Float Select(Mask mask, Float ifSet, Float ifClear) {
+        return _mm_or_ps(_mm_and_ps(mask.lanes, ifSet), _mm_andnot_ps(mask.lanes, ifClear));
     }
-    static Int SelectInt(Float mask, Int ifSet, Int ifClear) { return Pick(_mm_castps_si128(mask), ifSet, ifClear); }
+    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return Pick(_mm_castps_si128(mask.lanes), ifSet, ifClear); }
 };
 
 // Twice the chains of the AVX2 form: half the lanes per vector.
@@ -96,18 +102,6 @@ constexpr int kUniformChains = 8;
 constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
-
-} // namespace
-
-NoiseKernel SelectKernel(std::int32_t noiseType) noexcept {
-    switch (noiseType) {
-    case kUniformRandom: return RenderUniformRandom;
-    case kSquaredRandom: return RenderSquaredRandom;
-    case kUniformAnimation: return RenderUniformAnimation;
-    case kSquaredAnimation: return RenderSquaredAnimation;
-    default: return nullptr;
-    }
-}
 
 void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
     std::size_t n = 0;
@@ -119,5 +113,11 @@ void MapStates(const std::uint32_t* states, float* values, std::size_t count) no
         values[n] = lane;
     }
 }
+
+bool Supported() noexcept { return true; }  // every x86-64 CPU has SSE2
+
+} // namespace
+
+extern constinit const InstructionSetInfo kInstructionSet{"sse2", Supported, kKernelEntries, MapStates};
 
 } // namespace speklor::sse2

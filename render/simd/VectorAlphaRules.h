@@ -1,12 +1,13 @@
 // CombineAlpha and ApplyOverflow on a vector of whole pixels, lane by lane the same
-// float operations in the same order as AlphaRules.h. Pixels are 32-bit words with
-// the alpha in the low byte (little-endian, alpha first in memory).
+// float operations in the same order as AlphaRules.h. Pixels are little-endian 32-bit
+// words: alpha first in memory is the low byte, alpha last the high byte.
 //
 // Templates only, instantiated per instruction set (see LaneStream.h).
 #pragma once
 
 #include <cstdint>
 
+#include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 
 namespace speklor::simd {
@@ -49,12 +50,18 @@ typename V::Int OverflowByteLanes(typename V::Int i) {
 }
 
 // The output pixels: the source's colour bytes, the alpha made from the noise.
-template <class V, std::int32_t Alpha, std::int32_t Overflow>
+template <class V, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position>
 typename V::Int ShadePixels(typename V::Int source, typename V::Float noise, typename V::Float amount) {
     using Int = typename V::Int;
-    const Int alpha = V::And(source, V::Broadcast(0xFF));
-    const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
-    return V::Or(V::And(source, V::Broadcast(0xFFFFFF00u)), byte);
+    if constexpr (Position == AlphaPosition::First) {
+        const Int alpha = V::And(source, V::Broadcast(0xFF));
+        const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
+        return V::Or(V::And(source, V::Broadcast(0xFFFFFF00u)), byte);
+    } else {
+        const Int alpha = V::template ShiftRightLogical<24>(source);
+        const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
+        return V::Or(V::And(source, V::Broadcast(0x00FFFFFFu)), V::template ShiftLeft<24>(byte));
+    }
 }
 
 } // namespace speklor::simd

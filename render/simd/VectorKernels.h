@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 #include "render/SourceRow.h"
+#include "render/simd/LaneOps.h"
 #include "render/simd/VectorAlphaRules.h"
 
 namespace speklor::simd {
@@ -22,7 +23,7 @@ namespace speklor::simd {
 template <class V>
 typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
     const std::int32_t inside = row.covered - x;
-    const std::uint8_t* pixels = row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kBytesPerPixel : 0);
+    const std::uint8_t* pixels = row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kPixelBytes : 0);
     if (inside >= count) return count == V::kLanes ? V::Load(pixels) : V::LoadPartial(pixels, count);
     if (inside > 0) return V::LoadPartial(pixels, inside);
     return V::Broadcast(0);
@@ -36,9 +37,9 @@ inline constexpr std::int64_t kStreamingBytes = 16 << 20;
 // Streaming stores need whole vectors on aligned addresses: every row must start
 // on one.
 template <class V>
-bool UseStreamingStores(const LayerImage& output) {
-    constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kBytesPerPixel;
-    const std::int64_t bytes = std::int64_t{output.width} * kBytesPerPixel * output.height;
+bool UseStreamingStores(const ImageView& output) {
+    constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
+    const std::int64_t bytes = std::int64_t{output.width} * kPixelBytes * output.height;
     return bytes >= kStreamingBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
            output.rowBytes % kVectorBytes == 0;
 }
@@ -56,11 +57,14 @@ bool AmountTakesScale(float amount) {
 }
 
 // Flattened so the lanes' states and constants live in registers for the whole walk.
-template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool ScaledAmount = false>
-[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+// The walk starts from the lanes it is handed and moves them on.
+template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position,
+          bool ScaledAmount = false>
+[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes lanes, const SourceView& source,
+                                const ImageView& output) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale<Lanes>(settings.amount)) {
-            return WalkImage<V, Lanes, Alpha, Overflow, true>(settings, source, output);
+            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, lanes, source, output);
         }
     }
     constexpr int kLanes = V::kLanes;
@@ -70,13 +74,15 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool 
     if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output);
-    Lanes lanes(settings);
     auto noiseOf = [&](int chain) {
         if constexpr (ScaledAmount) {
             return lanes.RawValue(chain);
         } else {
             return lanes.Value(chain);
         }
+    };
+    auto shade = [&](typename V::Int pixels, int chain) {
+        return ShadePixels<V, Alpha, Overflow, Position>(pixels, noiseOf(chain), amount);
     };
 
     for (std::int32_t y = 0; y < output.height; ++y) {
@@ -86,9 +92,8 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool 
         for (; x <= width - kWindow; x += kWindow) {  // no overflow near INT32_MAX
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
-                const typename V::Int pixels = LoadSource<V>(in, at, kLanes);
-                const typename V::Int shaded = ShadePixels<V, Alpha, Overflow>(pixels, noiseOf(c), amount);
-                std::uint8_t* to = out + static_cast<std::size_t>(at) * kBytesPerPixel;
+                const typename V::Int shaded = shade(LoadSource<V>(in, at, kLanes), c);
+                std::uint8_t* to = out + static_cast<std::size_t>(at) * kPixelBytes;
                 if (streaming) {
                     V::StoreStreaming(to, shaded);
                 } else {
@@ -105,9 +110,8 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool 
             if (c * kLanes >= rest) break;
             const std::int32_t at = x + c * kLanes;
             const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
-            const typename V::Int pixels = LoadSource<V>(in, at, count);
-            V::StorePartial(out + static_cast<std::size_t>(at) * kBytesPerPixel,
-                            ShadePixels<V, Alpha, Overflow>(pixels, noiseOf(c), amount), count);
+            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(LoadSource<V>(in, at, count), c),
+                            count);
         }
         lanes.Advance(rest);
     }
@@ -116,39 +120,51 @@ template <class V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, bool 
 
 // An alphaMode or overflowMode outside the popups' values leaves every alpha as
 // copied, so the output is the source, whatever the noise.
-template <class V>
-void CopyImage(const LayerImage& source, const LayerImage& output) {
+template <LaneOps V>
+void CopyImage(const SourceView& source, const ImageView& output) {
     const std::int32_t width = output.width;
     for (std::int32_t y = 0; y < output.height; ++y) {
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
-        const std::size_t covered = static_cast<std::size_t>(in.covered) * kBytesPerPixel;
+        const std::size_t covered = static_cast<std::size_t>(in.covered) * kPixelBytes;
         if (covered > 0) std::memmove(out, in.pixels, covered);
-        std::memset(out + covered, 0, static_cast<std::size_t>(width) * kBytesPerPixel - covered);
+        std::memset(out + covered, 0, static_cast<std::size_t>(width) * kPixelBytes - covered);
     }
 }
 
-template <class V, class Lanes, std::int32_t Alpha>
-void RenderAlphaMode(const NoiseSettings& settings, const LayerImage& source, const LayerImage& output) {
+template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
+void RenderLayout(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
+                  const ImageView& output) {
+    if (output.alpha == AlphaPosition::First) {
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output);
+    } else {
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output);
+    }
+}
+
+template <LaneOps V, class Lanes, std::int32_t Alpha>
+void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
+                     const ImageView& output) {
     switch (settings.overflowMode) {
-    case kOverflowClip: return WalkImage<V, Lanes, Alpha, kOverflowClip>(settings, source, output);
-    case kOverflowWrapBack: return WalkImage<V, Lanes, Alpha, kOverflowWrapBack>(settings, source, output);
-    case kOverflowWrap: return WalkImage<V, Lanes, Alpha, kOverflowWrap>(settings, source, output);
+    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output);
+    case kOverflowWrapBack: return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output);
+    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output);
     default: return CopyImage<V>(source, output);
     }
 }
 
-// A kernel for one noise sequence: the modes become template arguments, so the
-// pixel loop carries no per-pixel switch.
-template <class V, class Lanes>
-std::int32_t RenderLanes(const NoiseSettings* settings, const LayerImage* source, const LayerImage* output) {
-    if (output->width <= 0 || output->height <= 0) return 0;
-    switch (settings->alphaMode) {
-    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(*settings, *source, *output); break;
-    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(*settings, *source, *output); break;
-    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(*settings, *source, *output); break;
-    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(*settings, *source, *output); break;
-    default: CopyImage<V>(*source, *output); break;
+// A kernel for one noise sequence, starting from `lanes`: the modes and the pixel
+// layout become template arguments, so the pixel loop carries no per-pixel switch.
+template <LaneOps V, class Lanes>
+std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
+                         const ImageView& output) {
+    if (output.width <= 0 || output.height <= 0) return 0;
+    switch (settings.alphaMode) {
+    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output); break;
+    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output); break;
+    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output); break;
+    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output); break;
+    default: CopyImage<V>(source, output); break;
     }
     return 0;
 }

@@ -83,6 +83,7 @@ class IndependentKeyframes {
 public:
     using Int = typename V::Int;
 
+    // Seeded from the settings' four keyframe seeds.
     IndependentKeyframes(const NoiseSettings& s, int steps)
         : streams_{Stream(s.keySeed0, steps), Stream(s.keySeed1, steps), Stream(s.keySeed2, steps),
                    Stream(s.keySeed3, steps)} {}
@@ -110,9 +111,9 @@ class ProgressionKeyframes {
 public:
     using Int = typename V::Int;
 
-    // Only for settings FindKeyframeProgression accepts.
-    ProgressionKeyframes(const NoiseSettings& s, int steps)
-        : ProgressionKeyframes(*FindKeyframeProgression(s), steps) {}
+    // The progression holds first states, one exact step in already.
+    ProgressionKeyframes(const KeyframeProgression& p, int steps)
+        : first_(p.first, steps - 1), increment_(p.increment, steps - 1), restart_(p.restart) {}
 
     void States(int chain, Int (&states)[4]) const {
         const Int increment = increment_.State(chain);
@@ -131,10 +132,6 @@ public:
 private:
     using Stream = LaneStream<V, Stride, Chains>;
 
-    // The progression holds first states, one exact step in already.
-    ProgressionKeyframes(const KeyframeProgression& p, int steps)
-        : first_(p.first, steps - 1), increment_(p.increment, steps - 1), restart_(p.restart) {}
-
     Stream first_;
     Stream increment_;
     int restart_;
@@ -143,20 +140,23 @@ private:
 // The polyline through four keyframe values at -1, 0, 1, 2, read at t = offset draw
 // + phaseFraction. A keyframe value is one draw of its stream, or (Squared) the
 // product of two consecutive draws. Every stream advances by one value per pixel
-// whatever the case, so the lanes never depend on one another.
+// whatever the case, so the lanes never depend on one another. `keyframes` is what
+// the Keyframes streams are seeded from: the settings themselves, or their progression.
 template <class V, bool Squared, int Chains, template <class, int, int> class Keyframes>
 class AnimationLanes {
 public:
     using Int = typename V::Int;
     using Float = typename V::Float;
+    using Mask = typename V::Mask;
     static constexpr int kWindow = V::kLanes * Chains;
     static constexpr int kChains = Chains;
 
-    explicit AnimationLanes(const NoiseSettings& settings)
+    template <class KeyframeSeeds>
+    AnimationLanes(const NoiseSettings& settings, const KeyframeSeeds& keyframes)
         : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
           offset_(settings.offsetSeed, 1),
-          first_(settings, 1),
-          second_(SecondDraws(settings)) {}
+          first_(keyframes, 1),
+          second_(SecondDraws(keyframes)) {}
 
     Float Value(int chain) const {
         const Float t = V::Add(MapToNoise<V>(offset_.State(chain)), phaseFraction_);
@@ -165,8 +165,8 @@ public:
         // t - 1 are done in double by the reference; the double sum of two floats
         // rounded to float is the float sum (53 >= 2 * 24 + 2 bits), so float is exact here.
         const Float one = V::BroadcastFloat(1.0f);
-        const Float early = V::Less(t, V::BroadcastFloat(0.0f));
-        const Float late = V::Greater(t, one);
+        const Mask early = V::Less(t, V::BroadcastFloat(0.0f));
+        const Mask late = V::Greater(t, one);
         const Float u = V::Select(early, V::Add(t, one), V::Select(late, V::Sub(t, one), t));
 
         // The states are chosen before they are mapped, so only the two keyframe
@@ -201,16 +201,17 @@ private:
     struct NoDraws {};
     using SecondDraws_ = std::conditional_t<Squared, Draws, NoDraws>;
 
-    static SecondDraws_ SecondDraws(const NoiseSettings& settings) {
+    template <class KeyframeSeeds>
+    static SecondDraws_ SecondDraws(const KeyframeSeeds& keyframes) {
         if constexpr (Squared) {
-            return Draws(settings, 2);
+            return Draws(keyframes, 2);
         } else {
             return NoDraws{};
         }
     }
 
     // Stream `from` + 0 (early), + 2 (late) or + 1 (middle), lane by lane.
-    static Int Choose(const Int (&states)[4], int from, Float early, Float late) {
+    static Int Choose(const Int (&states)[4], int from, Mask early, Mask late) {
         return V::SelectInt(early, states[from], V::SelectInt(late, states[from + 2], states[from + 1]));
     }
 

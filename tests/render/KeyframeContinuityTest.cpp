@@ -28,7 +28,7 @@ float LargestNoiseStep(const NoiseSettings& before, const NoiseSettings& after) 
 
 std::vector<std::uint8_t> Alphas(NoiseKernel kernel, const NoiseSettings& settings) {
     test::TestImage source(kWidth, kHeight), output(kWidth, kHeight);
-    EXPECT_EQ(kernel(&settings, &source.image(), &output.image()), 0);
+    EXPECT_EQ(test::RunKernel(kernel, settings, source, output), 0);
     return output.Alphas();
 }
 

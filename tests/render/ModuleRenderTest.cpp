@@ -13,7 +13,7 @@
 #include "standin/Host.h"
 #include "standin/ImageServices.h"
 #include "standin/ModuleLibrary.h"
-#include "tests/render/ParamList.h"
+#include "tests/effect/ParamList.h"
 #include "tests/render/TestImage.h"
 #include "tests/render/WorkedExamples.h"
 

@@ -50,7 +50,7 @@ NoiseSettings AnimationExample() {
 // Renders `settings` from a copy of `source` into a fresh output of the same size.
 std::vector<std::uint8_t> RenderAlphas(NoiseKernel kernel, const NoiseSettings& settings, TestImage& source,
                                        TestImage& output) {
-    EXPECT_EQ(kernel(&settings, &source.image(), &output.image()), 0);
+    EXPECT_EQ(test::RunKernel(kernel, settings, source, output), 0);
     return output.Alphas();
 }
 
@@ -164,7 +164,7 @@ TEST(Kernels, ColourBytesAlwaysEqualTheSource) {
                 settings.overflowMode = overflowMode;
                 TestImage source(7, 3), output(7, 3);
                 output.FillPixels(0x5C);
-                ASSERT_EQ(k.kernel(&settings, &source.image(), &output.image()), 0);
+                ASSERT_EQ(test::RunKernel(k.kernel, settings, source, output), 0);
                 EXPECT_EQ(output.Colours(), source.Colours())
                     << k.name << " alphaMode " << alphaMode << " overflowMode " << overflowMode;
             }
@@ -191,7 +191,7 @@ TEST(Kernels, ModesWithoutAMeaningKeepTheSourceAlpha) {
             TestImage source(9, 2), output(9, 2);
             source.SetAlphas({0, 1, 127, 128, 200, 254, 255, 3, 77});
             output.FillPixels(0x5C);
-            ASSERT_EQ(k.kernel(&settings, &source.image(), &output.image()), 0);
+            ASSERT_EQ(test::RunKernel(k.kernel, settings, source, output), 0);
             EXPECT_EQ(output.Pixels(), source.Pixels()) << k.name << " " << c.name;
         }
     }
@@ -203,8 +203,8 @@ TEST(Kernels, WriteOnlyThePixels) {
     const NoiseSettings settings = AnimationExample();
     for (const NamedKernel& k : kAllKernels) {
         TestImage source(5, 4, 8), topDown(5, 4, 12), sourceUp(5, 4, 4, true), bottomUp(5, 4, 20, true);
-        ASSERT_EQ(k.kernel(&settings, &source.image(), &topDown.image()), 0);
-        ASSERT_EQ(k.kernel(&settings, &sourceUp.image(), &bottomUp.image()), 0);
+        ASSERT_EQ(test::RunKernel(k.kernel, settings, source, topDown), 0);
+        ASSERT_EQ(test::RunKernel(k.kernel, settings, sourceUp, bottomUp), 0);
         EXPECT_EQ(topDown.FirstWrittenGuard(), -1) << k.name;
         EXPECT_EQ(bottomUp.FirstWrittenGuard(), -1) << k.name;
         EXPECT_EQ(bottomUp.Pixels(), topDown.Pixels()) << k.name;
@@ -222,7 +222,7 @@ TEST(Kernels, EmptyAndNegativeSizesWriteNothing) {
             const std::vector<std::uint8_t> before = output.block();
             output.image().width = width;
             output.image().height = height;
-            EXPECT_EQ(k.kernel(&settings, &source.image(), &output.image()), 0);
+            EXPECT_EQ(test::RunKernel(k.kernel, settings, source, output), 0);
             EXPECT_EQ(output.block(), before) << k.name << " " << width << "x" << height;
         }
     }
@@ -251,7 +251,7 @@ TEST(Kernels, SourceSmallerThanTheOutputReadsAsZero) {
                 for (std::int32_t x = 0; x < 6; ++x)
                     if (c.nullData || x >= c.sourceWidth || y >= c.sourceHeight) std::memset(full.Pixel(x, y), 0, 4);
             TestImage expected(6, 4), output(6, 4);
-            ASSERT_EQ(k.kernel(&settings, &full.image(), &expected.image()), 0);
+            ASSERT_EQ(test::RunKernel(k.kernel, settings, full, expected), 0);
 
             // Pixels beyond the small source's bounds hold guard-like bytes that must not leak.
             TestImage small(6, 4);
@@ -262,7 +262,7 @@ TEST(Kernels, SourceSmallerThanTheOutputReadsAsZero) {
             small.image().width = c.sourceWidth;
             small.image().height = c.sourceHeight;
             if (c.nullData) small.image().data = nullptr;
-            ASSERT_EQ(k.kernel(&settings, &small.image(), &output.image()), 0);
+            ASSERT_EQ(test::RunKernel(k.kernel, settings, small, output), 0);
             EXPECT_EQ(output.Pixels(), expected.Pixels()) << k.name << " " << c.name;
             EXPECT_EQ(output.FirstWrittenGuard(), -1) << k.name << " " << c.name;
         }

@@ -9,7 +9,6 @@
 
 #include "render/Keyframes.h"
 #include "render/RenderFront.h"
-#include "tests/render/ParamList.h"
 
 namespace speklor {
 namespace {
@@ -26,30 +25,6 @@ TEST(Amount, ByRegistration) {
     EXPECT_EQ(CurrentAmount(33.3), 0.333000004f);
     EXPECT_EQ(CurrentAmount(0.0), 0.0f);
     EXPECT_TRUE(std::isinf(CurrentAmount(1e300)));
-}
-
-TEST(ReadNoiseControls, ReadsEachControlByRegistration) {
-    test::ParamList params;
-    params.Noise(5).AlphaMode(4).Overflow(2).Angle(-45 * kDegree).Cycle(1).Revolutions(7);
-    params.LegacyAmount(32768);
-    NoiseControls legacy = ReadNoiseControls(params.get(), true);
-    EXPECT_EQ(legacy.noiseType, 5);
-    EXPECT_EQ(legacy.amount, 0.5f);
-    EXPECT_EQ(legacy.alphaMode, 4);
-    EXPECT_EQ(legacy.overflowMode, 2);
-    EXPECT_EQ(legacy.angle, -45 * kDegree);
-    EXPECT_TRUE(legacy.cycle);
-    EXPECT_EQ(legacy.revolutions, 7);
-
-    params.CurrentAmount(33.3);
-    EXPECT_EQ(ReadNoiseControls(params.get(), false).amount, 0.333000004f);
-
-    // Only the checkbox's low byte counts.
-    for (auto [value, on] : {std::pair{0, false}, std::pair{1, true}, std::pair{0x100, false},
-                             std::pair{static_cast<int>(0xFFFFFF00), false}, std::pair{0x180, true}, std::pair{-1, true}}) {
-        params.Cycle(static_cast<std::int32_t>(value));
-        EXPECT_EQ(ReadNoiseControls(params.get(), false).cycle, on) << "checkbox " << value;
-    }
 }
 
 NoiseControls Controls(std::int32_t angle, bool cycle = false, std::int32_t revolutions = 0) {

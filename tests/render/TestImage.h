@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "host/LayerImage.h"
+#include "render/ImageView.h"
+#include "render/NoiseSettings.h"
 
 namespace speklor::test {
 
@@ -44,6 +46,9 @@ public:
 
     LayerImage& image() { return image_; }
     const LayerImage& image() const { return image_; }
+    // The same pixels as the render core sees them.
+    ImageView view() const { return {image_.data, image_.rowBytes, image_.width, image_.height, AlphaPosition::First}; }
+    SourceView source() const { return {image_.data, image_.rowBytes, image_.width, image_.height, AlphaPosition::First}; }
 
     std::uint8_t* Pixel(std::int32_t x, std::int32_t y) {
         return RowAddress(image_, y) + static_cast<std::size_t>(x) * kBytesPerPixel;
@@ -109,5 +114,13 @@ private:
     std::vector<bool> inPixels_;
     LayerImage image_{};
 };
+
+// Runs a kernel from `source` into `output`.
+inline std::int32_t RunKernel(NoiseKernel kernel, const NoiseSettings& settings, const TestImage& source,
+                              TestImage& output) {
+    const SourceView from = source.source();
+    const ImageView to = output.view();
+    return kernel(&settings, &from, &to);
+}
 
 } // namespace speklor::test

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "render/KernelSelect.h"
+#include "render/InstructionSets.h"
+#include "render/Kernels.h"
 #include "render/RenderFront.h"
 #include "tests/render/fast/GuardedFrame.h"
-#include "tests/render/fast/KernelPaths.h"
 
 namespace speklor {
 namespace {
@@ -61,7 +61,7 @@ std::string Describe(const NoiseSettings& s) {
 std::string Describe(const FrameShape& f) {
     std::ostringstream text;
     text << f.width << "x" << f.height << " padding " << f.padding << (f.bottomUp ? " bottom-up" : "") << " offset "
-         << f.offset;
+         << f.offset << (f.alpha == AlphaPosition::Last ? " alpha last" : " alpha first");
     return text.str();
 }
 
@@ -112,12 +112,14 @@ FrameShape RandomShape(std::int32_t width, std::int32_t height, std::mt19937& ra
     shape.padding = std::uniform_int_distribution<int>(0, 2)(random) == 0 ? 0 : std::uniform_int_distribution<int>(1, 37)(random);
     shape.bottomUp = coin(random) == 1;
     shape.offset = std::uniform_int_distribution<int>(0, 31)(random);
+    shape.alpha = coin(random) == 1 ? AlphaPosition::Last : AlphaPosition::First;
     return shape;
 }
 
 // A source as large as the output, or, now and then, smaller in either direction.
 FrameShape SourceShapeFor(const FrameShape& output, std::mt19937& random) {
     FrameShape source = RandomShape(output.width, output.height, random);
+    source.alpha = output.alpha;
     const int kind = std::uniform_int_distribution<int>(0, 5)(random);
     if (kind == 1) source.width = std::uniform_int_distribution<int>(0, std::max(output.width, 0))(random);
     if (kind == 2) source.height = std::uniform_int_distribution<int>(0, std::max(output.height, 0))(random);
@@ -128,27 +130,44 @@ FrameShape SourceShapeFor(const FrameShape& output, std::mt19937& random) {
 // Runs the reference and every fast path on copies of the same output block and
 // reports each path whose block differs.
 void ExpectSameBytes(std::int32_t noiseType, const NoiseSettings& settings, const FrameShape& outputShape,
-                     const FrameShape& sourceShape, std::mt19937& random, bool nullSource = false) {
+                     FrameShape sourceShape, std::mt19937& random, bool nullSource = false) {
+    sourceShape.alpha = outputShape.alpha;
     GuardedFrame source(sourceShape, random);
-    if (nullSource) source.image().data = nullptr;
+    SourceView from = source.source();
+    if (nullSource) from.data = nullptr;
     const GuardedFrame blank(outputShape, random);
 
     GuardedFrame expected(blank);
-    const NoiseKernel reference = SelectNoiseKernel(noiseType, KernelPath::Reference);
-    ASSERT_EQ(reference(&settings, &source.image(), &expected.image()), 0);
+    const NoiseKernel reference = KernelFor(*InstructionSets()[0], noiseType);
+    ASSERT_EQ(reference(&settings, &from, &expected.view()), 0);
 
-    for (const test::KernelPathUnderTest& path : test::FastPaths()) {
+    for (const InstructionSetInfo* set : InstructionSets().subspan(1)) {
+        if (!set->supported()) continue;  // reported by InstructionSetsOnThisCpu
         GuardedFrame actual(blank);
-        const NoiseKernel kernel = path.select(noiseType);
-        ASSERT_NE(kernel, nullptr) << path.name;
-        ASSERT_EQ(kernel(&settings, &source.image(), &actual.image()), 0) << path.name;
+        const NoiseKernel kernel = KernelFor(*set, noiseType);
+        ASSERT_NE(kernel, nullptr) << set->name;
+        ASSERT_EQ(kernel(&settings, &from, &actual.view()), 0) << set->name;
         const std::ptrdiff_t at = actual.FirstDifference(expected);
-        EXPECT_EQ(at, -1) << path.name << ", noise type " << noiseType << ", output " << Describe(outputShape)
+        EXPECT_EQ(at, -1) << set->name << ", noise type " << noiseType << ", output " << Describe(outputShape)
                           << ", source " << Describe(sourceShape) << (nullSource ? " (no data)" : "") << ", "
                           << Describe(settings);
         if (at != -1) return;  // one report per case
     }
 }
+
+// One line per instruction set of the table: a set this CPU cannot run is reported as
+// skipped here, since every comparison below leaves it out.
+class InstructionSetsOnThisCpu : public testing::TestWithParam<const InstructionSetInfo*> {};
+
+TEST_P(InstructionSetsOnThisCpu, IsComparedWithTheReference) {
+    if (!GetParam()->supported()) {
+        GTEST_SKIP() << GetParam()->name << " is not supported by this CPU: its kernels were not compared";
+    }
+    for (const std::int32_t type : kNoiseTypes) EXPECT_NE(KernelFor(*GetParam(), type), nullptr) << type;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InstructionSetsOnThisCpu, testing::ValuesIn(InstructionSets().subspan(1)),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 TEST(FastKernels, EveryWidthAndHeightWithFrontSettings) {
     std::mt19937 random(1);
@@ -233,21 +252,23 @@ TEST(FastKernels, EveryKeyframeOfShortCycles) {
 // zero pixels while the streams run on.
 TEST(FastKernels, SourcesSmallerThanTheOutput) {
     std::mt19937 random(4);
-    const FrameShape output{45, 4, 8, true, 1};
     const std::vector<FrameShape> sources = {
         {45, 4, 0, false, 0}, {44, 4, 0, false, 2}, {9, 4, 3, false, 0}, {8, 4, 0, false, 0}, {1, 4, 0, true, 0},
         {45, 1, 0, false, 0}, {17, 2, 4, true, 5}, {0, 4, 0, false, 0}, {45, 0, 0, false, 0}, {-5, 4, 0, false, 0},
         {45, -2, 0, false, 0}, {100, 9, 0, false, 0}};
-    for (const std::int32_t type : kNoiseTypes) {
-        for (const FrameShape& source : sources) {
-            NoiseSettings s = FrontSettings(type, random);
-            s.alphaMode = kAlphaClamp;
-            s.overflowMode = kOverflowWrapBack;
-            ExpectSameBytes(type, s, output, source, random);
-            s.overflowMode = 0;  // the copying path
-            ExpectSameBytes(type, s, output, source, random);
+    for (const AlphaPosition alpha : {AlphaPosition::First, AlphaPosition::Last}) {
+        const FrameShape output{45, 4, 8, true, 1, alpha};
+        for (const std::int32_t type : kNoiseTypes) {
+            for (const FrameShape& source : sources) {
+                NoiseSettings s = FrontSettings(type, random);
+                s.alphaMode = kAlphaClamp;
+                s.overflowMode = kOverflowWrapBack;
+                ExpectSameBytes(type, s, output, source, random);
+                s.overflowMode = 0;  // the copying path
+                ExpectSameBytes(type, s, output, source, random);
+            }
+            ExpectSameBytes(type, FrontSettings(type, random), output, output, random, true);
         }
-        ExpectSameBytes(type, FrontSettings(type, random), output, output, random, true);
     }
 }
 
@@ -266,8 +287,9 @@ TEST(FastKernels, NegativeExtentsWriteNothing) {
 // rows take the streaming stores; the others, and misaligned ones, do not.
 TEST(FastKernels, LargeFrames) {
     std::mt19937 random(6);
-    const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7}, {4099, 33, 3, false, 1},
-                                            {2048, 2048, 0, false, 0}, {2043, 2101, 52, true, 0}, {2048, 2048, 0, false, 4}};
+    const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7, AlphaPosition::Last}, {4099, 33, 3, false, 1},
+                                            {2048, 2048, 0, false, 0}, {2043, 2101, 52, true, 0}, {2048, 2048, 0, false, 4},
+                                            {2048, 2048, 0, false, 0, AlphaPosition::Last}};
     for (const FrameShape& shape : shapes) {
         for (const std::int32_t type : kNoiseTypes) {
             ExpectSameBytes(type, FrontSettings(type, random), shape, shape, random);

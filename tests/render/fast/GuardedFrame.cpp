@@ -8,7 +8,7 @@ namespace speklor::test {
 namespace {
 std::size_t RegionBytes(const FrameShape& shape) {
     const std::int64_t rows = std::max(shape.height, 0);
-    const std::int64_t stride = std::int64_t{std::max(shape.width, 0)} * kBytesPerPixel + shape.padding;
+    const std::int64_t stride = std::int64_t{std::max(shape.width, 0)} * kPixelBytes + shape.padding;
     return static_cast<std::size_t>(2 * 64 + shape.offset + rows * stride);
 }
 } // namespace
@@ -32,12 +32,13 @@ void GuardedFrame::Place() {
     start_ = static_cast<std::size_t>((kAlignment - address % kAlignment) % kAlignment);
 
     const std::int32_t rows = std::max(shape_.height, 0);
-    const std::int32_t stride = std::max(shape_.width, 0) * kBytesPerPixel + shape_.padding;
+    const std::int32_t stride = std::max(shape_.width, 0) * kPixelBytes + shape_.padding;
     std::uint8_t* first = region() + kMargin + shape_.offset;
-    image_.width = shape_.width;
-    image_.height = shape_.height;
-    image_.rowBytes = shape_.bottomUp ? -stride : stride;
-    image_.data = first + (shape_.bottomUp && rows > 0 ? std::ptrdiff_t{rows - 1} * stride : 0);
+    view_.width = shape_.width;
+    view_.height = shape_.height;
+    view_.rowBytes = shape_.bottomUp ? -stride : stride;
+    view_.data = first + (shape_.bottomUp && rows > 0 ? std::ptrdiff_t{rows - 1} * stride : 0);
+    view_.alpha = shape_.alpha;
 }
 
 std::ptrdiff_t GuardedFrame::FirstDifference(const GuardedFrame& other) const {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "host/LayerImage.h"
+#include "render/ImageView.h"
 
 namespace speklor::test {
 
@@ -18,6 +18,7 @@ struct FrameShape {
     std::int32_t padding = 0;  // bytes after each row's pixels
     bool bottomUp = false;     // negative rowBytes
     std::int32_t offset = 0;   // bytes from a 64-byte aligned address to the first row
+    AlphaPosition alpha = AlphaPosition::First;
 };
 
 class GuardedFrame {
@@ -26,7 +27,8 @@ public:
     GuardedFrame(const GuardedFrame& other);
     GuardedFrame& operator=(const GuardedFrame&) = delete;
 
-    LayerImage& image() { return image_; }
+    ImageView& view() { return view_; }
+    SourceView source() const { return {view_.data, view_.rowBytes, view_.width, view_.height, view_.alpha}; }
     // Offset of the first byte of the guarded region that differs from `other`'s, or -1.
     std::ptrdiff_t FirstDifference(const GuardedFrame& other) const;
 
@@ -42,7 +44,7 @@ private:
     std::vector<std::uint8_t> block_;  // the region plus room to align it
     std::size_t start_ = 0;            // where the region starts in block_
     std::size_t size_ = 0;             // guards, pixels and padding
-    LayerImage image_{};
+    ImageView view_{};
 };
 
 } // namespace speklor::test

@@ -1,6 +1,6 @@
 // The float forms the vector kernels use in place of the reference's double steps,
 // checked against those steps: every generator state, and t + 1, t - 1 over edge and
-// random floats. Also which kernels the selection hands out.
+// random floats. Also which row of the instruction-set table dispatch takes.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,24 +8,24 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "render/CpuFeatures.h"
-#include "render/KernelSelect.h"
+#include "render/InstructionSets.h"
 #include "render/Kernels.h"
 #include "render/Random.h"
-#include "render/simd/FastKernels.h"
-#include "tests/render/fast/KernelPaths.h"
+#include "tests/render/fast/CpuFlags.h"
 
 namespace speklor {
 namespace {
 
 TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
     constexpr std::uint32_t kChunk = 1u << 16;
-    std::vector<test::KernelPathUnderTest> paths;
-    for (const test::KernelPathUnderTest& path : test::FastPaths())
-        if (path.mapStates != nullptr) paths.push_back(path);
+    std::vector<const InstructionSetInfo*> paths;
+    for (const InstructionSetInfo* set : InstructionSets())
+        if (set->mapStates != nullptr && set->supported()) paths.push_back(set);
     std::vector<std::uint32_t> stateChunk(kChunk);
     std::vector<float> expectedChunk(kChunk);
     std::vector<float> valueChunk(kChunk);
@@ -41,7 +41,7 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
             expected[n] = RandomSigned(states[n]);
         }
         for (std::size_t p = 0; p < paths.size(); ++p) {
-            paths[p].mapStates(states, values, kChunk);
+            paths[p]->mapStates(states, values, kChunk);
             if (std::memcmp(values, expected, kChunk * sizeof(float)) == 0) continue;
             for (std::uint32_t n = 0; n < kChunk; ++n) {
                 if (std::bit_cast<std::uint32_t>(values[n]) != std::bit_cast<std::uint32_t>(expected[n]) &&
@@ -51,19 +51,19 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
         }
     }
     for (std::size_t p = 0; p < paths.size(); ++p)
-        EXPECT_EQ(mismatches[p], 0u) << paths[p].name << ": first at state " << firstMismatch[p];
+        EXPECT_EQ(mismatches[p], 0u) << paths[p]->name << ": first at state " << firstMismatch[p];
 }
 
 TEST(VectorMapping, ShortRunsMapEveryLane) {
     // Counts that leave a remainder after whole vectors.
     const std::vector<std::uint32_t> states = {0, 32, 33, 0x40000000, 0x7FFFFFDF, 0x7FFFFFE0, 0x7FFFFFFF, 1, 12345};
-    for (const test::KernelPathUnderTest& path : test::FastPaths()) {
-        if (path.mapStates == nullptr) continue;
+    for (const InstructionSetInfo* set : InstructionSets()) {
+        if (set->mapStates == nullptr || !set->supported()) continue;
         for (std::size_t count = 1; count <= states.size(); ++count) {
             std::vector<float> values(count + 1, 7.0f);
-            path.mapStates(states.data(), values.data(), count);
-            for (std::size_t n = 0; n < count; ++n) EXPECT_EQ(values[n], RandomSigned(states[n])) << path.name << " " << n;
-            EXPECT_EQ(values[count], 7.0f) << path.name << ": wrote past " << count;
+            set->mapStates(states.data(), values.data(), count);
+            for (std::size_t n = 0; n < count; ++n) EXPECT_EQ(values[n], RandomSigned(states[n])) << set->name << " " << n;
+            EXPECT_EQ(values[count], 7.0f) << set->name << ": wrote past " << count;
         }
     }
 }
@@ -88,28 +88,34 @@ TEST(VectorMapping, FloatSumWithOneEqualsRoundedDoubleSum) {
     }
 }
 
-TEST(KernelSelection, ReferencePathGivesThePlainKernels) {
-    EXPECT_EQ(SelectNoiseKernel(kUniformRandom, KernelPath::Reference), &RenderUniformRandom);
-    EXPECT_EQ(SelectNoiseKernel(kSquaredRandom, KernelPath::Reference), &RenderSquaredRandom);
-    EXPECT_EQ(SelectNoiseKernel(kUniformAnimation, KernelPath::Reference), &RenderUniformAnimation);
-    EXPECT_EQ(SelectNoiseKernel(kSquaredAnimation, KernelPath::Reference), &RenderSquaredAnimation);
+TEST(InstructionSetTable, ReferenceFirstThenBySet) {
+    std::vector<std::string> names;
+    for (const InstructionSetInfo* set : InstructionSets()) names.push_back(set->name);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "reference");
+    EXPECT_EQ(names[1], "sse2");
+    EXPECT_EQ(names[2], "avx2");
+
+    const InstructionSetInfo& reference = *InstructionSets()[0];
+    EXPECT_EQ(KernelFor(reference, kUniformRandom), &RenderUniformRandom);
+    EXPECT_EQ(KernelFor(reference, kSquaredRandom), &RenderSquaredRandom);
+    EXPECT_EQ(KernelFor(reference, kUniformAnimation), &RenderUniformAnimation);
+    EXPECT_EQ(KernelFor(reference, kSquaredAnimation), &RenderSquaredAnimation);
 }
 
-TEST(KernelSelection, FastestPathFollowsTheCpu) {
-    for (const std::int32_t type : {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation}) {
-        const NoiseKernel expected = CpuHasAvx2() ? avx2::SelectKernel(type) : sse2::SelectKernel(type);
-        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Fastest), expected) << type;
-        EXPECT_NE(expected, nullptr) << type;
-        EXPECT_NE(expected, SelectNoiseKernel(type, KernelPath::Reference)) << type;
-    }
+// What this machine is, told from outside the dispatcher: the set the test command
+// expects (it runs this suite under emulated CPUs too), or else the CPU's own flags.
+TEST(InstructionSetTable, DispatchTakesTheNewestSetTheMachineHas) {
+    const std::optional<std::string> expected = test::ExpectedInstructionSet();
+    if (!expected) GTEST_SKIP() << "this machine's CPU flags cannot be read";
+    EXPECT_EQ(std::string(FastestInstructionSet().name), *expected);
 }
 
-TEST(KernelSelection, NoKernelForTheDividerOrUnknownTypes) {
-    for (const std::int32_t type : {0, 3, 6, -1, INT32_MIN, INT32_MAX}) {
-        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Fastest), nullptr) << type;
-        EXPECT_EQ(SelectNoiseKernel(type, KernelPath::Reference), nullptr) << type;
-        EXPECT_EQ(sse2::SelectKernel(type), nullptr) << type;
-        EXPECT_EQ(avx2::SelectKernel(type), nullptr) << type;
+TEST(InstructionSetTable, NoKernelForTheDividerOrUnknownTypes) {
+    for (const InstructionSetInfo* set : InstructionSets()) {
+        for (const std::int32_t type : {0, 3, 6, -1, INT32_MIN, INT32_MAX}) {
+            EXPECT_EQ(KernelFor(*set, type), nullptr) << set->name << " " << type;
+        }
     }
 }
 

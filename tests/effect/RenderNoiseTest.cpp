@@ -9,9 +9,9 @@
 
 #include "render/Kernels.h"
 #include "render/RenderFront.h"
-#include "render/RenderNoise.h"
-#include "tests/render/FakeHost.h"
-#include "tests/render/ParamList.h"
+#include "effect/RenderNoise.h"
+#include "tests/effect/FakeHost.h"
+#include "tests/effect/ParamList.h"
 #include "tests/render/TestImage.h"
 #include "tests/render/WorkedExamples.h"
 
@@ -180,7 +180,7 @@ TEST(HostFloatEnvironmentSetup, TheEnvironmentReallyChangesResults) {
     settings.keySeed1 = 0x7FFFFFFF;
     TestImage source(4, 1), plain(4, 1), rounded(4, 1);
     source.SetAllAlphas(0);
-    ASSERT_EQ(RenderUniformRandom(&settings, &source.image(), &plain.image()), 0);
+    ASSERT_EQ(test::RunKernel(RenderUniformRandom, settings, source, plain), 0);
     NoiseControls controls{};
     controls.noiseType = kUniformRandom;
     volatile float denormal = 1e-39f;
@@ -188,7 +188,7 @@ TEST(HostFloatEnvironmentSetup, TheEnvironmentReallyChangesResults) {
 
     const unsigned before = _mm_getcsr();
     _mm_setcsr(0x1F80 | kRoundTowardZero);
-    RenderUniformRandom(&settings, &source.image(), &rounded.image());
+    test::RunKernel(RenderUniformRandom, settings, source, rounded);
     _mm_setcsr(0x1F80 | kDenormalsAreZero);
     const bool rendersUnderDaz = MakeNoiseSettings(controls).has_value();
     _mm_setcsr(before);

@@ -1,0 +1,31 @@
+#include "effect/RenderNoise.h"
+
+#include "effect/LayerView.h"
+#include "effect/ParamIndex.h"
+#include "effect/ReadNoiseControls.h"
+#include "render/FloatEnvironment.h"
+#include "render/NoiseSettings.h"
+#include "render/RenderNoiseImage.h"
+
+namespace speklor {
+
+ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerImage* output) noexcept {
+    // The Amount's conversion rounds too, so it runs in the render's floating-point
+    // state rather than the host thread's; the host's state comes back on return.
+    const DefaultFloatEnvironment environment;
+    const NoiseControls controls = ReadNoiseControls(params, legacy);
+    LayerImage* source = &params[kParamInput]->u.layer;
+
+    switch (RenderNoiseImage(controls, SourceViewOf(*source), ViewOf(*output))) {
+    case RenderOutcome::Rendered:
+        return kNoError;
+    case RenderOutcome::NothingToAdd:
+        break;
+    }
+    // Nothing to add: Scale would zero every alpha, so the host fills; every other mode
+    // would leave the image as it is, so the host copies.
+    if (controls.alphaMode == kAlphaScale) return in->utils->fillImage(in->effectRef, nullptr, nullptr, output);
+    return in->utils->copyImage(in->effectRef, source, output, nullptr, nullptr);
+}
+
+} // namespace speklor

@@ -1,0 +1,39 @@
+#include "render/InstructionSets.h"
+
+namespace speklor {
+
+// Each set's row lives in its own file, beside its kernels.
+namespace reference { extern const InstructionSetInfo kInstructionSet; }
+namespace sse2 { extern const InstructionSetInfo kInstructionSet; }
+namespace avx2 { extern const InstructionSetInfo kInstructionSet; }
+
+namespace {
+
+constexpr const InstructionSetInfo* kTable[] = {
+    &reference::kInstructionSet,
+    &sse2::kInstructionSet,
+    &avx2::kInstructionSet,
+};
+
+} // namespace
+
+std::span<const InstructionSetInfo* const> InstructionSets() noexcept { return kTable; }
+
+const InstructionSetInfo& FastestInstructionSet() noexcept {
+    for (std::size_t n = std::size(kTable); n-- > 1;) {
+        if (kTable[n]->supported()) return *kTable[n];
+    }
+    return *kTable[0];
+}
+
+NoiseKernel KernelFor(const InstructionSetInfo& set, std::int32_t noiseType) noexcept {
+    switch (noiseType) {
+    case kUniformRandom: return set.kernels.uniformRandom;
+    case kSquaredRandom: return set.kernels.squaredRandom;
+    case kUniformAnimation: return set.kernels.uniformAnimation;
+    case kSquaredAnimation: return set.kernels.squaredAnimation;
+    default: return nullptr;  // the divider, or no noise type at all
+    }
+}
+
+} // namespace speklor

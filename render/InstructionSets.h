@@ -1,0 +1,41 @@
+// The one table of instruction sets: each row names a set, says whether this CPU (and
+// its OS) can run it, and holds its four kernels. Dispatch takes the last row the CPU
+// supports; the differential tests and the benchmarks walk every row. A new set is one
+// file of kernels (render/simd/NoiseKernels<Set>.cpp) and one row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "render/NoiseSettings.h"
+
+namespace speklor {
+
+struct NoiseKernels {
+    NoiseKernel uniformRandom;
+    NoiseKernel squaredRandom;
+    NoiseKernel uniformAnimation;
+    NoiseKernel squaredAnimation;
+};
+
+struct InstructionSetInfo {
+    const char* name;              // "reference", "sse2", "avx2", ...
+    bool (*supported)() noexcept;  // asked afresh on every call: nothing is cached
+    NoiseKernels kernels;
+    // The float noise value of each state, the way the kernels map them (for the
+    // exhaustive mapping test); null for the reference, which maps with RandomSigned.
+    void (*mapStates)(const std::uint32_t* states, float* values, std::size_t count) noexcept;
+};
+
+// Every set, the plain reference kernels first, then from the oldest set to the newest.
+std::span<const InstructionSetInfo* const> InstructionSets() noexcept;
+
+// The newest set the CPU supports (at worst the reference).
+const InstructionSetInfo& FastestInstructionSet() noexcept;
+
+// The set's kernel for a noise type; null for a type without one (the divider, or any
+// value outside 1..5).
+NoiseKernel KernelFor(const InstructionSetInfo& set, std::int32_t noiseType) noexcept;
+
+} // namespace speklor

@@ -1,0 +1,11 @@
+#include "render/NoiseControls.h"
+
+namespace speklor {
+
+float LegacyAmount(std::int32_t value) {
+    return static_cast<float>(static_cast<double>(value) * (1.0 / 65536.0));
+}
+
+float CurrentAmount(double percent) { return static_cast<float>(percent / 100.0); }
+
+} // namespace speklor

@@ -1,0 +1,15 @@
+// The plain kernels' row of the instruction-set table: every CPU runs them.
+#include "render/InstructionSets.h"
+#include "render/Kernels.h"
+
+namespace speklor::reference {
+
+namespace {
+bool Supported() noexcept { return true; }
+} // namespace
+
+extern constinit const InstructionSetInfo kInstructionSet{
+    "reference", Supported,
+    {RenderUniformRandom, RenderSquaredRandom, RenderUniformAnimation, RenderSquaredAnimation}, nullptr};
+
+} // namespace speklor::reference

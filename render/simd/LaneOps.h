@@ -1,0 +1,60 @@
+// What an instruction set's operations type provides to the vector kernels. Each
+// instruction set writes one such type in its own file (NoiseKernels<Set>.cpp), with
+// its compiler target switched on; the kernel text is written once against this.
+//
+// Masks have a type of their own: a set with mask registers keeps them there, one
+// without holds all-ones lanes in a vector.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+
+namespace speklor::simd {
+
+template <class V>
+concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::Mask m, const void* from, void* to,
+                           std::uint32_t word, float value, int count) {
+    { V::kLanes } -> std::convertible_to<int>;
+
+    // Memory. Partial forms touch only the first `count` (1 .. kLanes - 1) lanes'
+    // bytes; streaming stores want vector-aligned addresses and a fence at the end.
+    { V::Load(from) } -> std::same_as<typename V::Int>;
+    { V::LoadPartial(from, count) } -> std::same_as<typename V::Int>;
+    V::Store(to, i);
+    V::StorePartial(to, i, count);
+    V::StoreStreaming(to, i);
+    V::FenceStores();
+
+    // 32-bit integer lanes.
+    { V::Broadcast(word) } -> std::same_as<typename V::Int>;
+    { V::Add(i, i) } -> std::same_as<typename V::Int>;
+    { V::Sub(i, i) } -> std::same_as<typename V::Int>;
+    { V::And(i, i) } -> std::same_as<typename V::Int>;
+    { V::Or(i, i) } -> std::same_as<typename V::Int>;
+    { V::Xor(i, i) } -> std::same_as<typename V::Int>;
+    { V::MinInt(i, i) } -> std::same_as<typename V::Int>;  // signed
+    { V::MaxInt(i, i) } -> std::same_as<typename V::Int>;  // signed
+    { V::template ShiftLeft<1>(i) } -> std::same_as<typename V::Int>;
+    { V::template ShiftRightLogical<1>(i) } -> std::same_as<typename V::Int>;
+    { V::template ShiftRightArithmetic<1>(i) } -> std::same_as<typename V::Int>;
+
+    // The generator's arithmetic modulo 2^31 - 1 (see the AVX2 file for MulMod's terms).
+    { V::MulMod(i, i, i) } -> std::same_as<typename V::Int>;
+    { V::AddMod(i, i) } -> std::same_as<typename V::Int>;
+
+    // 32-bit float lanes, each operation one rounding to nearest.
+    { V::BroadcastFloat(value) } -> std::same_as<typename V::Float>;
+    { V::ToFloat(i) } -> std::same_as<typename V::Float>;
+    { V::Truncate(f) } -> std::same_as<typename V::Int>;  // INT32_MIN for NaN and out of range
+    { V::Add(f, f) } -> std::same_as<typename V::Float>;
+    { V::Sub(f, f) } -> std::same_as<typename V::Float>;
+    { V::Mul(f, f) } -> std::same_as<typename V::Float>;
+
+    // Ordered comparisons (false for NaN) and selection by mask.
+    { V::Less(f, f) } -> std::same_as<typename V::Mask>;
+    { V::Greater(f, f) } -> std::same_as<typename V::Mask>;
+    { V::Select(m, f, f) } -> std::same_as<typename V::Float>;
+    { V::SelectInt(m, i, i) } -> std::same_as<typename V::Int>;
+};
+
+} // namespace speklor::simd
