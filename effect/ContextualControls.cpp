@@ -10,13 +10,10 @@
 
 namespace speklor {
 
-// Without a global block there are no texts to name the control with, and without a
-// parameter list no control to fit: nothing is done, no suite is acquired.
+// Without a global block there are no texts to name the control with: nothing is
+// done, no suite is acquired. (The dispatcher has checked the list's entries.)
 void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexcept {
-    if (GlobalBlock(in->globalData) == nullptr || params == nullptr || params[kParamNoise] == nullptr ||
-        params[kParamSeedOrPhase] == nullptr || params[kParamCycleNoise] == nullptr ||
-        params[kParamCycleRevolutions] == nullptr)
-        return;
+    if (GlobalBlock(in->globalData) == nullptr) return;
 
     const std::int32_t noise = params[kParamNoise]->u.popup.value;
     const std::uint8_t cycle = static_cast<std::uint8_t>(params[kParamCycleNoise]->u.checkbox.value & 0xFF);
@@ -41,6 +38,8 @@ void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexc
 
         out->outFlags |= kOutFlagControlsUpdated;
     }
+    // Released even after a failed acquire: every attempt is paired with a release, and
+    // a host without suites hears of it through the release's own message.
     const char* releaseFailed = LookUpString(in, StrReleaseSuiteFailed);
     ReleaseSuite(in, out, kParamUtilsSuiteName, kParamUtilsSuiteVersion, releaseFailed);
 }

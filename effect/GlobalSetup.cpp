@@ -7,11 +7,6 @@
 
 namespace speklor {
 
-namespace {
-// Not a table text: the table may be what failed.
-constexpr const char* kSetupFailedText = "Speklor could not be initialized.";
-}
-
 ErrorCode GlobalSetupHandler(InData* in, OutData* out, bool legacy) noexcept {
     StringTableRef tableRef = ModuleStringTable();
     ErrorCode result = in->registerStrings(&tableRef, kStringTableVersion);
@@ -38,7 +33,7 @@ ErrorCode GlobalSetupHandler(InData* in, OutData* out, bool legacy) noexcept {
     // the host nulled it.
     if (tableRef != nullptr) in->releaseStrings(&tableRef);
     out->outFlags |= kOutFlagShowMessage;
-    CopyBounded(in, out->message, kMessageCapacity, kSetupFailedText);
+    CopyBounded(in, out->message, kMessageCapacity, kNotInitializedText);
     return result;
 }
 

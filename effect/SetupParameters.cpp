@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "effect/BoundedCopy.h"
+#include "effect/ModuleIdentity.h"
 #include "effect/ParamIndex.h"
 #include "effect/StringLookup.h"
 
 namespace speklor {
 
 namespace {
-
-constexpr const char* kNotInitializedText = "Speklor could not be initialized.";
 
 // The nine declarations share one record, cleared only where a declaration says so;
 // what one leaves behind is part of what the host receives with the next.
@@ -30,7 +29,7 @@ public:
 
 private:
     InData* in_;
-    ParamDef def_;
+    ParamDef def_{};
 };
 
 void Popup(Declarer& d, std::int32_t id, StringId name, std::int32_t value, std::int16_t count, StringId choices) {

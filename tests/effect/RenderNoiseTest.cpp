@@ -9,6 +9,8 @@
 
 #include "render/Kernels.h"
 #include "render/RenderFront.h"
+#include "effect/EffectDispatch.h"
+#include "effect/ParamIndex.h"
 #include "effect/RenderNoise.h"
 #include "tests/effect/FakeHost.h"
 #include "tests/effect/ParamList.h"
@@ -116,6 +118,43 @@ TEST(RenderNoise, TinyAmountsTakeTheNoisePath) {
             }
         }
     }
+}
+
+// A Render without the records it reads is not carried out: no host call, nothing
+// written, and 0 as for a command without a handler.
+TEST(RenderNoise, MissingRecordsAreNotRendered) {
+    TestImage source(4, 2), output(4, 2);
+    output.FillPixels(0x5C);
+    const std::vector<std::uint8_t> untouched = output.Pixels();
+    for (const std::int32_t missing : std::initializer_list<std::int32_t>{-2, -1, kParamInput, kParamNoise, kParamAmount, kParamSeedOrPhase,
+                                       kParamCycleRevolutions}) {
+        for (const bool legacy : {true, false}) {
+            ParamList params;
+            params.Input(source.image()).Noise(kUniformRandom).Amount(legacy, 50.0);
+            ParamDef* entries[kParamCount];
+            for (std::int32_t n = 0; n < kParamCount; ++n) entries[n] = params.get()[n];
+            if (missing >= 0) entries[missing] = nullptr;
+            FakeHost host;
+            InData in = *host.in();
+            OutData out{};
+            ParamDef** list = missing == -2 ? nullptr : entries;
+            LayerImage* to = missing == -1 ? nullptr : &output.image();
+            EXPECT_EQ(EffectDispatch(11, &in, &out, list, to, legacy, nullptr), kNoError) << missing;
+            EXPECT_EQ(host.calls().copies + host.calls().fills, 0) << missing;
+            EXPECT_EQ(output.Pixels(), untouched) << missing;
+            // Without InData or OutData, the same.
+            EXPECT_EQ(EffectDispatch(11, nullptr, &out, entries, &output.image(), legacy, nullptr), kNoError);
+            EXPECT_EQ(EffectDispatch(11, &in, nullptr, entries, &output.image(), legacy, nullptr), kNoError);
+        }
+    }
+    // The full list with a null output renders nothing; with an output it renders.
+    ParamList params;
+    params.Input(source.image()).Noise(kUniformRandom).CurrentAmount(50.0);
+    FakeHost host;
+    InData in = *host.in();
+    OutData out{};
+    EXPECT_EQ(EffectDispatch(11, &in, &out, params.get(), &output.image(), false, nullptr), kNoError);
+    EXPECT_NE(output.Pixels(), untouched);
 }
 
 class HostFloatEnvironment : public ::testing::Test {
