@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
+#include "render/RenderNoiseImage.h"
 #include "standin/Effect.h"
 #include "standin/Host.h"
 #include "standin/ImageServices.h"
@@ -152,6 +154,33 @@ TEST_P(ModuleRender, SourceSmallerThanTheOutputReadsAsZero) {
             ASSERT_EQ(Render(params, padded, expected), kNoError) << name;
             ASSERT_EQ(Render(params, small, output), kNoError) << name;
             EXPECT_EQ(output.Pixels(), expected.Pixels()) << name;
+        }
+    }
+}
+
+// Whatever instruction set the module takes on this CPU (the test command runs this
+// suite under emulated CPUs as well), its bytes are the plain kernels': every noise
+// type and mode pair, on a frame wide enough for every set's full windows and
+// remainders, with padded bottom-up rows.
+TEST_P(ModuleRender, EveryModeGivesThePlainKernelsBytes) {
+    const InstructionSetInfo& reference = *InstructionSets()[0];
+    for (std::int32_t type : {1, 2, 4, 5}) {
+        for (std::int32_t alphaMode : {1, 2, 3, 4}) {
+            for (std::int32_t overflow : {1, 2, 3}) {
+                const std::string name = "type " + std::to_string(type) + " alpha " + std::to_string(alphaMode) +
+                                         " overflow " + std::to_string(overflow);
+                TestImage source(211, 5), output(211, 5, 36, true), expected(211, 5, 36, true);
+                for (std::int32_t n = 0; n < 211 * 5; ++n) source.Pixel(n % 211, n / 211)[0] = static_cast<std::uint8_t>(n * 71);
+                ParamList params;
+                params.Noise(type).Amount(legacy(), 62.5).AlphaMode(alphaMode).Overflow(overflow).Angle(-3333333);
+                params.Cycle(type == 5).Revolutions(3);
+                ASSERT_EQ(Render(params, source, output), kNoError) << name;
+
+                const NoiseControls controls{type, legacy() ? LegacyAmount(40960) : CurrentAmount(62.5), alphaMode,
+                                             overflow, -3333333, type == 5, 3};
+                ASSERT_EQ(RenderNoiseImage(controls, source.source(), expected.view(), reference), RenderOutcome::Rendered);
+                EXPECT_EQ(output.block(), expected.block()) << name;
+            }
         }
     }
 }
