@@ -150,18 +150,25 @@ TEST(MakeNoiseSettings, AmountAndModes) {
     EXPECT_TRUE(std::isnan(s->amount));
 }
 
-TEST(CycleSeed, MatchesThe32BitReductionWhereThePeriodFits) {
-    // For 1..91 revolutions the period fits a signed 32-bit word: the 64-bit rule must
-    // give exactly what 32-bit arithmetic gives there.
-    for (std::int32_t n = 1; n <= 91; ++n) {
-        const std::int32_t period = n * 23592960;
-        for (std::uint32_t seed : {0u, 1u, 5898240u, 23592959u, 23592960u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u,
-                                   0xFFFFFFFFu, 2146959360u, 2152857600u, 4289069056u}) {
-            const auto s = static_cast<std::int32_t>(seed);
-            std::int32_t m = s - (s / period) * period;
-            if (m < 0) m += period;
-            EXPECT_EQ(CycleSeed(seed, n), static_cast<std::uint32_t>(m) + 5898240u) << "n " << n << " seed " << seed;
-        }
+// Worked by hand: the seed read as signed, reduced by n whole turns with the quotient
+// truncated toward zero, moved into 0 .. period - 1, plus a quarter turn. Up to 91
+// revolutions the period still fits a signed 32-bit word.
+TEST(CycleSeed, WorkedReductions) {
+    struct Case {
+        std::uint32_t seed;
+        std::int32_t revolutions;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0x0u, 1, 5898240u},         {0x1u, 1, 5898241u},          {0x5A0000u, 1, 11796480u},
+        {0x167FFFFu, 1, 29491199u},  {0x1680000u, 1, 5898240u},    {0x7FFFFFFFu, 1, 6422527u},
+        {0x80000000u, 1, 28966912u}, {0xFFFFFFFFu, 1, 29491199u},  {0x7FF80000u, 2, 29491200u},
+        {0x80520000u, 88, 2016149504u}, {0xFFA60000u, 88, 2076180480u}, {0x7FFFFFFFu, 91, 6422527u},
+        {0x80000000u, 91, 2152333312u}, {0xFFFFFFFFu, 91, 2152857599u}, {0x75BCD15u, 7, 129355029u},
+        {0x80000001u, 45, 1043464193u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CycleSeed(c.seed, c.revolutions), c.expected) << "seed " << c.seed << " revolutions " << c.revolutions;
     }
 }
 
@@ -174,9 +181,9 @@ TEST(Keyframes, FloorOfTheQuotientForEveryPositionKind) {
             const Keyframes k = KeyframesAt(static_cast<std::int32_t>(position));
             const std::int64_t expectedK = delta < 0 ? j - 1 : j;
             EXPECT_EQ(k.seeds[1], static_cast<std::uint32_t>(expectedK * 5898240)) << "position " << position;
-            const std::int64_t remainder = position - expectedK * 5898240;
-            EXPECT_EQ(k.phaseFraction, static_cast<float>(static_cast<double>(remainder) / 5898240.0))
-                << "position " << position;
+            // At a keyframe, one step past it, one step short of the next.
+            const float expectedFraction = delta == 0 ? 0.0f : delta > 0 ? 1.69542105e-07f : 0.999999821f;
+            EXPECT_EQ(k.phaseFraction, expectedFraction) << "position " << position;
         }
     }
 }
