@@ -66,6 +66,11 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     render->add_option("--frames", args.frames, "frames to render: 1-48, 1-48x2, 1,5,10-20 (default: every "
                                                 "input frame found)")
         ->type_name("LIST");
+    render->add_option("--chunk", args.chunk, "render only the K-th of N equal parts of the frames, for a render "
+                                             "farm; the parts together give exactly the frames of one run")
+            ->type_name("K/N");
+    render->add_flag("--skip-existing", args.skipExisting,
+                     "leave alone every frame whose output file exists and render the rest");
     std::string noise, amount, originalAlpha, overflow, angle;
     int cycle = 0;
     // The choices are the module's: listed below the options from its declarations.

@@ -24,6 +24,8 @@ struct Arguments {
     std::string output;
     std::optional<std::string> frames;
     std::optional<std::string> contactSheet;
+    std::optional<std::string> chunk;  // K/N: only the K-th of N parts of the frames
+    bool skipExisting = false;
     ControlRequest controls;
     bool legacy = false;
     int framesPerSecond = 24;

@@ -1,5 +1,8 @@
 #include <iostream>
+#include <optional>
+#include <string>
 
+#include "cli/Chunk.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/ImageIo.h"
@@ -10,13 +13,52 @@
 
 namespace speklor::cli {
 
+namespace {
+
+std::optional<Chunk> ChunkOption(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const ChunkResult r = ParseChunk(*text);
+    if (!r.ok()) throw CliError(kExitUsage, "--chunk '" + *text + "': " + r.error);
+    return r.chunk;
+}
+
+std::string Frames(std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); }
+
+// "chunk 2/8 of 48 frames" when the run renders a part; empty otherwise.
+std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) {
+    if (!chunk) return "";
+    return "chunk " + std::to_string(chunk->index) + "/" + std::to_string(chunk->count) + " of " +
+           Frames(plan.listLength);
+}
+
+} // namespace
+
 int RunRender(const Arguments& args) {
-    const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet);
+    FrameSelection selection;
+    selection.chunk = ChunkOption(args.chunk);
+    selection.skipExisting = args.skipExisting;
+    const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
     const ResolvedControls controls = ResolveControls(args.controls, session.declared());
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
+    }
+
+    const std::string part = PartOf(selection.chunk, plan);
+    if (plan.jobs.empty()) {
+        // A farm may well ask for more parts than there are frames: nothing is wrong.
+        if (!args.quiet) {
+            std::cout << "speklor: nothing to render: ";
+            if (plan.skipped == 0) {
+                std::cout << part << " holds no frame\n";
+            } else {
+                std::cout << "the " << (plan.skipped == 1 ? "output" : std::to_string(plan.skipped) + " outputs")
+                          << (part.empty() ? "" : " of " + part) << (plan.skipped == 1 ? " exists" : " exist")
+                          << " (--skip-existing)\n";
+            }
+        }
+        return kExitOk;
     }
 
     RenderSettings settings;
@@ -35,8 +77,11 @@ int RunRender(const Arguments& args) {
                       << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
         }
         const std::size_t n = plan.jobs.size();
-        std::cout << "speklor: rendered " << n << (n == 1 ? " frame" : " frames") << " to " << args.output;
+        std::cout << "speklor: rendered " << Frames(n);
+        if (!part.empty()) std::cout << " (" << part << ")";
+        std::cout << " to " << args.output;
         if (!plan.contactSheet.empty()) std::cout << ", contact sheet " << plan.contactSheet;
+        if (plan.skipped > 0) std::cout << "; " << plan.skipped << " already there, left alone";
         std::cout << "\n";
     }
     return kExitOk;

@@ -91,7 +91,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 LoadedImage own;
                 if (!plan.stillInput) own = ReadImage(job.input);
                 const LoadedImage& input = plan.stillInput ? still : own;
-                ApplyControls(values, settings.values, settings.angle.at(i, count));
+                ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
                 if (!job.output.empty()) {
                     WriteImage(job.output, staged.stage(job.output), rendered, &input.origin);

@@ -110,7 +110,8 @@ std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileId(const std::strin
 
 SequencePlan PlanSequence(const std::string& input, const std::string& output,
                           const std::optional<std::string>& frameList,
-                          const std::optional<std::string>& contactSheet) {
+                          const std::optional<std::string>& contactSheet,
+                          const FrameSelection& selection) {
     const FramePattern in = Pattern("input", input);
     const FramePattern out = Pattern("output", output);
     SequencePlan plan;
@@ -141,8 +142,21 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
                                        " frames are to be rendered; put # in its name, or end it in .gif");
     }
 
+    // A contact sheet and a GIF hold every frame of the list, which a part of it cannot give.
+    const char* partial = selection.chunk ? "--chunk" : selection.skipExisting ? "--skip-existing" : nullptr;
+    if (partial && gif) {
+        throw CliError(kExitUsage, std::string(partial) + " renders only some frames, but the animated GIF '" + output +
+                                       "' needs every frame; write frames with # in the output name");
+    }
+    if (partial && contactSheet) {
+        throw CliError(kExitUsage, std::string(partial) + " renders only some frames, but the contact sheet '" +
+                                       *contactSheet + "' needs every frame; make it in a run without " + partial);
+    }
+
     plan.stillInput = !in.isSequence;
-    plan.jobs.reserve(frames.size());
+    plan.listLength = frames.size();
+    const ChunkSpan span = selection.chunk ? SpanOf(*selection.chunk, frames.size()) : ChunkSpan{0, frames.size()};
+    plan.jobs.reserve(span.end - span.begin);
     std::error_code ec;
     if (plan.stillInput) {
         if (!fs::exists(input, ec)) throw CliError(kExitUsage, "input '" + input + "' does not exist; check the path");
@@ -154,17 +168,23 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     }
     std::size_t missing = 0;
     std::string firstMissing;
-    for (std::int32_t f : frames) {
+    for (std::size_t place = span.begin; place < span.end; ++place) {
         FrameJob job;
-        job.frame = f;
-        job.input = FramePath(in, f);
+        job.frame = frames[place];
+        job.place = place;
+        if (!gif) job.output = FramePath(out, job.frame);
+        // Left alone: its input is not even looked at.
+        if (selection.skipExisting && fs::is_regular_file(job.output, ec)) {
+            ++plan.skipped;
+            continue;
+        }
+        job.input = FramePath(in, job.frame);
         if (!plan.stillInput && !fs::is_regular_file(job.input, ec)) {
             if (missing++ == 0) firstMissing = job.input;
         }
-        if (!gif) job.output = FramePath(out, f);
         plan.jobs.push_back(std::move(job));
     }
-    if (missing == frames.size()) {
+    if (missing > 0 && missing == plan.jobs.size()) {
         throw CliError(kExitUsage, "no file matches the input pattern '" + input + "' for --frames '" +
                                        frameList.value_or("") + "'");
     }
@@ -175,7 +195,7 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     }
 
     // Folders and formats, before any work is done.
-    const std::string firstOutput = gif ? plan.gif : plan.jobs.front().output;
+    const std::string firstOutput = gif ? plan.gif : FramePath(out, frames.front());
     CheckFolder("output", firstOutput);
     if (gif) {
         CheckAnimatedGif(plan.gif);
@@ -187,12 +207,14 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         CheckWritableFormat(plan.contactSheet, false);
     }
 
-    // Never overwrite an input, whatever the spelling of the paths.
+    // Never overwrite an input, whatever the spelling of the paths. Every input of the
+    // list counts, not only this part's: another part may be reading it meanwhile.
     std::set<std::string> inputKeys;
     std::set<std::pair<std::uintmax_t, std::uintmax_t>> inputIds;
-    for (const FrameJob& job : plan.jobs) {
-        inputKeys.insert(PathKey(job.input));
-        if (auto id = FileId(job.input)) inputIds.insert(*id);
+    for (std::int32_t f : frames) {
+        const std::string path = FramePath(in, f);
+        inputKeys.insert(PathKey(path));
+        if (auto id = FileId(path)) inputIds.insert(*id);
         if (plan.stillInput) break;
     }
     std::set<std::string> outputKeys;

@@ -111,6 +111,17 @@ TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
         {"angle range end not a number", nullptr, {"render", "in.png", "out.png", "--angle", "0:x"}, 2,
          "not a number of degrees"},
         {"no threads", nullptr, {"render", "in.png", "out.png", "--threads", "0"}, 2, "--threads"},
+        {"chunk beyond its count", nullptr, {"render", "in.png", "o.#.png", "--frames", "1-4", "--chunk", "5/4"}, 2,
+         "--chunk '5/4': the part must be a whole number from 1 to 4"},
+        {"chunk without a count", nullptr, {"render", "in.png", "o.#.png", "--frames", "1-4", "--chunk", "2"}, 2,
+         "--chunk '2': expected K/N"},
+        {"chunk of a GIF", nullptr, {"render", "in.png", "o.gif", "--frames", "1-4", "--chunk", "1/2"}, 2,
+         "animated GIF 'o.gif' needs every frame"},
+        {"chunk with a contact sheet", nullptr,
+         {"render", "in.png", "o.#.png", "--frames", "1-4", "--chunk", "1/2", "--contact-sheet", "s.png"}, 2,
+         "contact sheet 's.png' needs every frame"},
+        {"skipping frames of a GIF", nullptr, {"render", "in.png", "o.gif", "--frames", "1-4", "--skip-existing"}, 2,
+         "--skip-existing renders only some frames"},
         {"no subcommand", nullptr, {}, 2, "subcommand"},
     };
 
