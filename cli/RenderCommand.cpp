@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,10 +11,13 @@
 #include "cli/Progress.h"
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
+#include "cli/TemporaryName.h"
 
 namespace speklor::cli {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::optional<Chunk> ChunkOption(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -44,6 +48,11 @@ int RunRender(const Arguments& args) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
     }
+
+    // A run killed on this machine left its temporary files; they go now, before any
+    // new ones are made. Every frame of a pattern lies in one folder.
+    RemoveDeadLeftovers(fs::path(args.output).parent_path().string());
+    if (args.contactSheet) RemoveDeadLeftovers(fs::path(*args.contactSheet).parent_path().string());
 
     const std::string part = PartOf(selection.chunk, plan);
     if (plan.jobs.empty()) {

@@ -16,6 +16,7 @@
 #include "cli/FrameRange.h"
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
+#include "cli/TemporaryName.h"
 
 namespace speklor::cli {
 namespace {
@@ -77,7 +78,7 @@ void CheckFolder(const char* role, const std::string& path) {
     // Found now rather than after every frame has been rendered. Permission bits do
     // not tell everything (root passes them; /proc and /sys take no new files), so a
     // file is created there and removed again.
-    const std::string probe = (folder / (".speklor-probe-" + std::to_string(::getpid()) + ".tmp")).string();
+    const std::string probe = TemporaryPath(folder.string(), "speklor-probe");
     const int fd = ::access(folder.c_str(), W_OK | X_OK) == 0
                        ? ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
                        : -1;

@@ -1,36 +1,74 @@
 #include "cli/StagedOutput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "cli/ExitStatus.h"
+#include "cli/TemporaryName.h"
 
 namespace speklor::cli {
+namespace {
 
 namespace fs = std::filesystem;
 
+std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// A rename done, and where the file it replaced is kept (empty: nothing was there).
+struct Done {
+    std::string final;
+    std::string kept;
+};
+
+// Keeps the file at `final` under a hidden name of ours and returns that name, or
+// throws. A second hard link leaves `final` in place meanwhile, so the older output
+// is never missing; a filesystem without hard links gets it moved instead.
+std::string Keep(const std::string& final) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept = TemporaryPath(FolderOf(final), NameOf(final));
+        if (::link(final.c_str(), kept.c_str()) == 0) return kept;
+        if (errno == EEXIST) continue;
+        if ((errno == EPERM || errno == EOPNOTSUPP) && ::rename(final.c_str(), kept.c_str()) == 0) return kept;
+        throw CliError(kExitRender, "cannot replace '" + final + "': " + std::strerror(errno));
+    }
+    throw CliError(kExitRender, "cannot find a free temporary name next to '" + final + "'");
+}
+
+// Puts back what the renames in `done` replaced, last first; returns the outputs that
+// could not be put back.
+std::vector<std::string> Undo(const std::vector<Done>& done) {
+    std::vector<std::string> stuck;
+    for (auto d = done.rbegin(); d != done.rend(); ++d) {
+        bool ok;
+        if (d->kept.empty()) {
+            ok = ::unlink(d->final.c_str()) == 0 || errno == ENOENT;
+        } else {
+            ok = ::rename(d->kept.c_str(), d->final.c_str()) == 0;
+            // rename() does nothing when both names are links to one file: the older
+            // output was never moved away.
+            if (ok) ::unlink(d->kept.c_str());
+        }
+        if (!ok) stuck.push_back(d->final);
+    }
+    return stuck;
+}
+
+} // namespace
+
 StagedOutput::~StagedOutput() {
     std::lock_guard lock(mutex_);
-    for (const Entry& e : entries_) {
-        std::error_code ec;
-        fs::remove(e.temporary, ec);
-    }
+    for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
 }
 
 std::string StagedOutput::stage(const std::string& finalPath) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(finalPath);
-    const fs::path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // A leading dot keeps the name out of the way of sequence listings.
-        const std::string name = "." + target.filename().string() + ".speklor-" + std::to_string(getpid()) +
-                                 "-" + std::to_string(counter++) + ".tmp";
-        const std::string temporary = (folder / name).string();
+        const std::string temporary = TemporaryPath(FolderOf(finalPath), NameOf(finalPath));
         // O_EXCL: never take over a file that somebody else created.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
@@ -49,14 +87,30 @@ std::string StagedOutput::stage(const std::string& finalPath) {
 
 void StagedOutput::commit() {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::error_code ec;
-        fs::rename(entries_[i].temporary, entries_[i].final, ec);
-        if (ec) {
-            const std::string failed = entries_[i].final;
-            entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i));
-            throw CliError(kExitRender, "cannot write '" + failed + "': " + ec.message());
+    std::vector<Done> done;
+    done.reserve(entries_.size());
+    try {
+        for (const Entry& e : entries_) {
+            Done d{e.final, ""};
+            // Only a file is kept: over anything else the rename fails, and says why.
+            struct stat st {};
+            if (::lstat(e.final.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) d.kept = Keep(e.final);
+            if (::rename(e.temporary.c_str(), e.final.c_str()) != 0) {
+                const std::string reason = std::strerror(errno);
+                if (!d.kept.empty()) done.push_back(d);  // put back, though nothing was replaced
+                throw CliError(kExitRender, "cannot write '" + e.final + "': " + reason);
+            }
+            done.push_back(d);
         }
+    } catch (const CliError& e) {
+        const std::vector<std::string> stuck = Undo(done);
+        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; no output was changed");
+        throw CliError(kExitRender, std::string(e.what()) + "; '" + stuck.front() + "'" +
+                                        (stuck.size() > 1 ? " and " + std::to_string(stuck.size() - 1) + " more" : "") +
+                                        " could not be put back as they were and hold the new output");
+    }
+    for (const Done& d : done) {
+        if (!d.kept.empty()) ::unlink(d.kept.c_str());
     }
     entries_.clear();
 }

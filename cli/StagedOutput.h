@@ -19,8 +19,9 @@ public:
     // Reserves a fresh temporary name next to `finalPath` (thread-safe).
     std::string stage(const std::string& finalPath);
 
-    // Renames every staged file to its final name. Throws CliError on failure; the
-    // temporary files not yet renamed are removed.
+    // Renames every staged file to its final name. What a rename replaces is kept
+    // until all of them have succeeded; when one fails, those done are undone, so the
+    // folders hold what they held before, and CliError is thrown.
     void commit();
 
 private:
