@@ -3,7 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
+#include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
 
 namespace speklor::cli {
@@ -71,23 +75,15 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
             ->type_name("K/N");
     render->add_flag("--skip-existing", args.skipExisting,
                      "leave alone every frame whose output file exists and render the rest");
-    std::string noise, amount, originalAlpha, overflow, angle;
-    int cycle = 0;
     // The choices are the module's: listed below the options from its declarations.
-    CLI::Option* noiseOpt = render->add_option("--noise", noise, "noise type")->type_name("CHOICE");
-    CLI::Option* amountOpt =
-        render->add_option("--amount", amount, "strength in percent (module default 0)")->type_name("PERCENT");
-    CLI::Option* alphaOpt = render->add_option("--original-alpha", originalAlpha, "how the noise meets the alpha")
-                                ->type_name("CHOICE");
-    CLI::Option* overflowOpt =
-        render->add_option("--overflow", overflow, "what becomes of alpha beyond 0 to 255")->type_name("CHOICE");
-    CLI::Option* angleOpt = render->add_option(
-        "--angle", angle, "degrees: the Random Seed, or the Noise Phase of the animated types; FROM:TO animates "
-                          "over the frames, TO excluded so 0:360 loops")
-                                  ->type_name("DEG|FROM:TO");
-    CLI::Option* cycleOpt =
-        render->add_option("--cycle", cycle, "turn Cycle Noise on: the noise repeats every N revolutions")
-            ->type_name("N");
+    std::vector<std::pair<const ControlOption*, CLI::Option*>> controlOptions;
+    std::vector<std::string> typed(std::size(kControlOptions));
+    for (std::size_t i = 0; i < std::size(kControlOptions); ++i) {
+        const ControlOption& option = *kControlOptions[i];
+        CLI::Option* added = render->add_option(std::string(option.name), typed[i], std::string(option.help))
+                                 ->type_name(std::string(option.typeName));
+        controlOptions.emplace_back(&option, added);
+    }
     render->add_flag("--legacy", args.legacy, "use the legacy registration (16.16 fixed-point Amount)");
     render->add_option("--contact-sheet", args.contactSheet,
                        "also write every frame on one image, alpha over a checkerboard")
@@ -124,12 +120,9 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
 
     if (render->parsed()) {
         args.command = Command::Render;
-        if (*noiseOpt) args.controls.noise = noise;
-        if (*amountOpt) args.controls.amount = amount;
-        if (*alphaOpt) args.controls.originalAlpha = originalAlpha;
-        if (*overflowOpt) args.controls.overflow = overflow;
-        if (*angleOpt) args.controls.angle = angle;
-        if (*cycleOpt) args.controls.cycle = cycle;
+        for (std::size_t i = 0; i < controlOptions.size(); ++i) {
+            if (*controlOptions[i].second) args.controls.set(*controlOptions[i].first, typed[i]);
+        }
     } else if (info->parsed()) {
         args.command = Command::Info;
     } else {

@@ -5,33 +5,27 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 
 #include "cli/ExitStatus.h"
-#include "effect/ParamIndex.h"
+#include "cli/NumberText.h"
 
 namespace speklor::cli {
 namespace {
 
-std::string Format(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-const standin::DeclaredControl& Expect(const standin::ControlSet& declared, std::int32_t index, const char* what,
-                                       std::initializer_list<ParamKind> kinds) {
-    if (declared.controls().size() < static_cast<std::size_t>(index)) {
-        throw CliError(kExitModule, "the module declared no control at position " + std::to_string(index) +
-                                        " (" + what + "); is it the right module file?");
+// The position of the control declared with `id`, of one of `kinds`.
+std::int32_t Expect(const standin::ControlSet& declared, std::int32_t id, std::string_view option,
+                    std::initializer_list<ParamKind> kinds) {
+    const std::optional<std::int32_t> position = declared.positionOf(id);
+    if (!position) {
+        throw CliError(kExitModule, "the module declared no control " + std::to_string(id) + " for " +
+                                        std::string(option) + "; is it the right module file?");
     }
-    const standin::DeclaredControl& control = declared.at(index);
-    const ParamDef& def = control.def;
+    const ParamKind kind = declared.at(*position).kind();
     for (ParamKind k : kinds) {
-        if (def.kind == k) return control;
+        if (kind == k) return *position;
     }
-    throw CliError(kExitModule, "the module declared control " + std::to_string(index) + " (" + what +
-                                    ") with kind " + std::to_string(static_cast<int>(def.kind)) +
+    throw CliError(kExitModule, "the module declared control " + std::to_string(id) + " (for " +
+                                    std::string(option) + ") with kind " + std::to_string(static_cast<int>(kind)) +
                                     ", which this program cannot drive");
 }
 
@@ -45,8 +39,7 @@ bool ParseNumber(const std::string& text, double& value) {
     return end == t.c_str() + t.size() && errno == 0 && std::isfinite(value);
 }
 
-std::int32_t ChoosePopup(const char* option, const std::optional<std::string>& typed,
-                         const standin::DeclaredControl& popup) {
+std::int32_t ChoosePopup(std::string_view option, const std::string* typed, const standin::DeclaredControl& popup) {
     if (!typed) return popup.def.u.popup.defaultChoice;
     const std::string wanted = OptionSpelling(*typed);
     const std::vector<Choice> choices = PopupChoices(popup);
@@ -56,6 +49,15 @@ std::int32_t ChoosePopup(const char* option, const std::optional<std::string>& t
         list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + OptionSpelling(choices[i].text);
     }
     throw CliError(kExitUsage, std::string(option) + " '" + *typed + "': unknown choice; choose " + list);
+}
+
+// A whole number, as a person types it: digits with an optional sign.
+bool ParseWhole(const std::string& text, long long& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return end == text.c_str() + text.size() && errno == 0;
 }
 
 } // namespace
@@ -107,17 +109,25 @@ std::int32_t AngleAnimation::at(std::size_t index, std::size_t count) const {
     return static_cast<std::int32_t>(from + step);
 }
 
+std::int32_t FixedFromPercent(double percent) {
+    return static_cast<std::int32_t>(std::nearbyint(percent / 100.0 * 65536.0));
+}
+
 ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared) {
     ResolvedControls r;
     ControlValues& v = r.values;
-    v.noise = ChoosePopup("--noise", request.noise, Expect(declared, kParamNoise, "Noise", {ParamKind::Popup}));
-    v.originalAlpha = ChoosePopup("--original-alpha", request.originalAlpha,
-                                  Expect(declared, kParamOriginalAlpha, "Original Alpha", {ParamKind::Popup}));
-    v.overflow =
-        ChoosePopup("--overflow", request.overflow, Expect(declared, kParamOverflow, "Overflow", {ParamKind::Popup}));
+    ControlPositions& at = v.positions;
+    const auto popup = [&](const ControlOption& option, std::int32_t& position) {
+        position = Expect(declared, option.controlId, option.name, {ParamKind::Popup});
+        return ChoosePopup(option.name, request.find(option), declared.at(position));
+    };
+    v.noise = popup(kNoiseOption, at.noise);
+    v.originalAlpha = popup(kOriginalAlphaOption, at.originalAlpha);
+    v.overflow = popup(kOverflowOption, at.overflow);
 
-    const ParamDef& amount =
-        Expect(declared, kParamAmount, "Amount", {ParamKind::FloatSlider, ParamKind::FixedSlider}).def;
+    at.amount = Expect(declared, kAmountOption.controlId, kAmountOption.name,
+                       {ParamKind::FloatSlider, ParamKind::FixedSlider});
+    const ParamDef& amount = declared.at(at.amount).def;
     double percent = 0;
     double low = 0, high = 0;
     if (amount.kind == ParamKind::FloatSlider) {
@@ -125,63 +135,72 @@ ResolvedControls ResolveControls(const ControlRequest& request, const standin::C
         high = amount.u.floatSlider.validMax;
         percent = amount.u.floatSlider.defaultValue;
     } else {
-        // 16.16 fraction of the full amount: 65536 is 100 %.
         low = amount.u.slider.validMin * 100.0 / 65536.0;
         high = amount.u.slider.validMax * 100.0 / 65536.0;
         percent = amount.u.slider.defaultValue * 100.0 / 65536.0;
     }
-    if (request.amount) {
-        if (!ParseNumber(*request.amount, percent)) {
-            throw CliError(kExitUsage, "--amount '" + *request.amount + "': not a number; give a percentage like 50");
+    if (const std::string* typed = request.find(kAmountOption)) {
+        const std::string option(kAmountOption.name);
+        if (!ParseNumber(*typed, percent)) {
+            throw CliError(kExitUsage, option + " '" + *typed + "': not a number; give a percentage like 50");
         }
         if (percent < low || percent > high) {
-            throw CliError(kExitUsage, "--amount '" + *request.amount + "': out of range; the module allows " +
-                                           Format(low) + " to " + Format(high) + " percent");
+            throw CliError(kExitUsage, option + " '" + *typed + "': out of range; the module allows " +
+                                           NumberText(low) + " to " + NumberText(high) + " percent");
         }
     }
     v.amountPercent = percent;
 
-    const ParamDef& angle = Expect(declared, kParamSeedOrPhase, "angle", {ParamKind::Angle}).def;
-    r.angle.from = r.angle.to = angle.u.angle.defaultValue;
-    if (request.angle) {
-        const std::string& text = *request.angle;
-        const std::size_t colon = text.find(':');
+    at.angle = Expect(declared, kAngleOption.controlId, kAngleOption.name, {ParamKind::Angle});
+    r.angle.from = r.angle.to = declared.at(at.angle).def.u.angle.defaultValue;
+    if (const std::string* typed = request.find(kAngleOption)) {
+        const std::string option(kAngleOption.name);
+        const std::size_t colon = typed->find(':');
         if (colon == std::string::npos) {
-            r.angle.from = r.angle.to = ParseDegrees("--angle", text);
+            r.angle.from = r.angle.to = ParseDegrees(option, *typed);
         } else {
-            r.angle.from = ParseDegrees("--angle", text.substr(0, colon));
-            r.angle.to = ParseDegrees("--angle", text.substr(colon + 1));
+            r.angle.from = ParseDegrees(option, typed->substr(0, colon));
+            r.angle.to = ParseDegrees(option, typed->substr(colon + 1));
             r.angle.animated = true;
         }
     }
     v.angle = r.angle.from;
 
-    const ParamDef& cycle = Expect(declared, kParamCycleNoise, "Cycle Noise", {ParamKind::Checkbox}).def;
-    const ParamDef& revolutions =
-        Expect(declared, kParamCycleRevolutions, "Cycle (in Revolutions)", {ParamKind::IntSlider}).def;
-    v.cycleNoise = (cycle.u.checkbox.defaultValue & 0xFF) != 0;
+    at.cycleNoise = Expect(declared, kCycleOption.switchId, kCycleOption.name, {ParamKind::Checkbox});
+    at.revolutions = Expect(declared, kCycleOption.controlId, kCycleOption.name, {ParamKind::IntSlider});
+    const ParamDef& revolutions = declared.at(at.revolutions).def;
+    v.cycleNoise = (declared.at(at.cycleNoise).def.u.checkbox.defaultValue & 0xFF) != 0;
     v.revolutions = revolutions.u.slider.defaultValue;
-    if (request.cycle) {
-        const int n = *request.cycle;
+    if (const std::string* typed = request.find(kCycleOption)) {
+        const std::string option(kCycleOption.name);
+        long long n = 0;
+        if (!ParseWhole(*typed, n)) {
+            throw CliError(kExitUsage, option + " '" + *typed + "': not a whole number of revolutions");
+        }
         if (n < revolutions.u.slider.validMin || n > revolutions.u.slider.validMax) {
-            throw CliError(kExitUsage, "--cycle " + std::to_string(n) + ": out of range; the module allows " +
+            throw CliError(kExitUsage, option + " " + *typed + ": out of range; the module allows " +
                                            std::to_string(revolutions.u.slider.validMin) + " to " +
                                            std::to_string(revolutions.u.slider.validMax) + " revolutions");
         }
         v.cycleNoise = true;
-        v.revolutions = n;
+        v.revolutions = static_cast<std::int32_t>(n);
     }
     return r;
 }
 
 void ApplyControls(standin::ControlSet& declared, const ControlValues& values, std::int32_t angle) {
-    declared.setNoise(values.noise);
-    declared.setAmountPercent(values.amountPercent);
-    declared.setOriginalAlpha(values.originalAlpha);
-    declared.setOverflow(values.overflow);
-    declared.setAngle(angle);
-    declared.setCycle(values.cycleNoise ? 1 : 0);
-    declared.setRevolutions(values.revolutions);
+    const ControlPositions& at = values.positions;
+    declared.setPopup(at.noise, values.noise);
+    if (declared.at(at.amount).kind() == ParamKind::FloatSlider) {
+        declared.setFloatSlider(at.amount, values.amountPercent);
+    } else {
+        declared.setSlider(at.amount, FixedFromPercent(values.amountPercent));
+    }
+    declared.setPopup(at.originalAlpha, values.originalAlpha);
+    declared.setPopup(at.overflow, values.overflow);
+    declared.setAngle(at.angle, angle);
+    declared.setCheckbox(at.cycleNoise, values.cycleNoise ? 1 : 0);
+    declared.setSlider(at.revolutions, values.revolutions);
 }
 
 } // namespace speklor::cli

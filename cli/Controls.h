@@ -5,28 +5,43 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "cli/ControlOptions.h"
 #include "host/ParamDef.h"
 #include "standin/ControlSet.h"
 
 namespace speklor::cli {
 
-
-// The control options as typed; absent ones take the module's defaults.
+// The control options as typed, by option name; absent ones take the module's defaults.
 struct ControlRequest {
-    std::optional<std::string> noise;
-    std::optional<std::string> amount;  // percent
-    std::optional<std::string> originalAlpha;
-    std::optional<std::string> overflow;
-    std::optional<std::string> angle;  // degrees, or FROM:TO
-    std::optional<int> cycle;          // revolutions; turns Cycle Noise on
+    std::map<std::string, std::string, std::less<>> typed;
+
+    void set(const ControlOption& option, std::string text) { typed[std::string(option.name)] = std::move(text); }
+    const std::string* find(const ControlOption& option) const {
+        const auto it = typed.find(option.name);
+        return it == typed.end() ? nullptr : &it->second;
+    }
+};
+
+// Where the module declared each control the options set: the positions in its
+// parameter list, found by id among its declarations.
+struct ControlPositions {
+    std::int32_t noise = 0;
+    std::int32_t amount = 0;
+    std::int32_t originalAlpha = 0;
+    std::int32_t overflow = 0;
+    std::int32_t angle = 0;
+    std::int32_t cycleNoise = 0;
+    std::int32_t revolutions = 0;
 };
 
 // A value for every control the module reads, in the words the records hold.
 struct ControlValues {
+    ControlPositions positions;
     std::int32_t noise = 0;
     double amountPercent = 0.0;
     std::int32_t originalAlpha = 0;
@@ -54,6 +69,11 @@ struct ResolvedControls {
 // Throws CliError: usage for a bad value (naming the option, the allowed range or the
 // choices), module for declarations that are not what this program drives.
 ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared);
+
+// The Amount is a percentage on the current registration's float slider and a
+// fraction in 16.16 (65536 is 100 %) on the legacy one's fixed-point slider: the
+// nearest 16.16 word to `percent`, which must fit one.
+std::int32_t FixedFromPercent(double percent);
 
 // `declared` with `values` set, the angle replaced by `angle`.
 void ApplyControls(standin::ControlSet& declared, const ControlValues& values, std::int32_t angle);

@@ -33,12 +33,12 @@ int RunDemo(const Arguments& args) {
     // Everything that can be refused is refused before the sample is written.
     const ModuleSession session(ResolveModulePath(args.module), false);
     ControlRequest request;
-    request.noise = "uniform animation";
-    request.amount = "100";
-    request.originalAlpha = "edges";
-    request.overflow = "clip";
-    request.angle = "0:360";
-    request.cycle = 1;
+    request.set(kNoiseOption, "uniform animation");
+    request.set(kAmountOption, "100");
+    request.set(kOriginalAlphaOption, "edges");
+    request.set(kOverflowOption, "clip");
+    request.set(kAngleOption, "0:360");
+    request.set(kCycleOption, "1");
     const ResolvedControls controls = ResolveControls(request, session.declared());
     const bool withGif = CanWriteAnimatedGif();
     std::error_code ec;

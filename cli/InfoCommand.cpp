@@ -4,37 +4,18 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/ControlOptions.h"
 #include "cli/Controls.h"
 #include "cli/ExitStatus.h"
 #include "cli/ModuleSession.h"
-#include "effect/ParamIndex.h"
+#include "cli/NumberText.h"
 #include "standin/HostError.h"
 #include "standin/RegistrationReader.h"
 
 namespace speklor::cli {
 namespace {
 
-std::string Number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-std::string Fixed(std::int32_t v) { return Number(v / 65536.0); }
-
-// The option that sets the control at `position`, if any.
-const char* OptionOf(std::int32_t position) {
-    switch (position) {
-    case kParamNoise: return "--noise";
-    case kParamAmount: return "--amount";
-    case kParamOriginalAlpha: return "--original-alpha";
-    case kParamOverflow: return "--overflow";
-    case kParamSeedOrPhase: return "--angle";
-    case kParamCycleNoise: return "--cycle";
-    case kParamCycleRevolutions: return "--cycle N";
-    default: return "";
-    }
-}
+std::string Fixed(std::int32_t v) { return NumberText(v / 65536.0); }
 
 void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c,
                   const std::string& contextualNames) {
@@ -58,16 +39,16 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
         break;
     }
     case ParamKind::FloatSlider:
-        os << "float slider, limits " << Number(d.u.floatSlider.validMin) << " to " << Number(d.u.floatSlider.validMax)
-           << ", slider " << Number(d.u.floatSlider.sliderMin) << " to " << Number(d.u.floatSlider.sliderMax)
-           << ", default " << Number(d.u.floatSlider.defaultValue) << ", precision " << d.u.floatSlider.precision;
-        if (position == kParamAmount) os << " (percent)";
+        os << "float slider, limits " << NumberText(d.u.floatSlider.validMin) << " to " << NumberText(d.u.floatSlider.validMax)
+           << ", slider " << NumberText(d.u.floatSlider.sliderMin) << " to " << NumberText(d.u.floatSlider.sliderMax)
+           << ", default " << NumberText(d.u.floatSlider.defaultValue) << ", precision " << d.u.floatSlider.precision;
+        if (d.id == kAmountOption.controlId) os << " (percent)";
         break;
     case ParamKind::FixedSlider:
         os << "16.16 fixed-point slider, limits " << Fixed(d.u.slider.validMin) << " to " << Fixed(d.u.slider.validMax)
            << ", slider " << Fixed(d.u.slider.sliderMin) << " to " << Fixed(d.u.slider.sliderMax) << ", default "
            << Fixed(d.u.slider.defaultValue) << ", precision " << d.u.slider.precision;
-        if (position == kParamAmount) os << " (1.0 is 100 %)";
+        if (d.id == kAmountOption.controlId) os << " (1.0 is 100 %)";
         break;
     case ParamKind::IntSlider:
         os << "integer slider, limits " << d.u.slider.validMin << " to " << d.u.slider.validMax << ", slider "
@@ -84,8 +65,10 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
     case ParamKind::GroupEnd: os << "group end"; break;
     default: os << "kind " << static_cast<int>(d.kind); break;
     }
-    const char* option = OptionOf(position);
-    if (*option) os << "; set with " << option;
+    if (const ControlOption* option = OptionForControl(d.id)) {
+        os << "; set with " << option->name;
+        if (!option->typeName.empty()) os << " " << option->typeName;
+    }
     os << "\n";
 }
 
@@ -94,7 +77,9 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
 std::string ContextualNames(const ModuleSession& session) {
     std::string text;
     std::string last;
-    for (const Choice& choice : PopupChoices(session.declared().at(kParamNoise))) {
+    const std::optional<std::int32_t> noise = session.declared().positionOf(kNoiseOption.controlId);
+    if (!noise) return text;
+    for (const Choice& choice : PopupChoices(session.declared().at(*noise))) {
         const std::string name = session.angleNameFor(choice.value);
         if (name.empty()) continue;
         if (name == last) {
@@ -113,13 +98,11 @@ void PrintDeclaredChoices(std::ostream& os) {
     try {
         const ModuleSession session(ResolveModulePath(std::nullopt), false);
         os << "Choices, as " << session.path().filename().string() << " declares them:\n";
-        const struct {
-            const char* option;
-            std::int32_t position;
-        } popups[] = {{"--noise", kParamNoise}, {"--original-alpha", kParamOriginalAlpha}, {"--overflow", kParamOverflow}};
-        for (const auto& p : popups) {
-            const standin::DeclaredControl& control = session.declared().at(p.position);
-            os << "  " << p.option << std::string(18 - std::string(p.option).size(), ' ');
+        for (const ControlOption* option : kControlOptions) {
+            const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
+            if (!position || session.declared().at(*position).kind() != ParamKind::Popup) continue;
+            const standin::DeclaredControl& control = session.declared().at(*position);
+            os << "  " << option->name << std::string(18 - option->name.size(), ' ');
             const std::vector<Choice> choices = PopupChoices(control);
             for (std::size_t i = 0; i < choices.size(); ++i) {
                 os << (i ? ", " : "") << OptionSpelling(choices[i].text);

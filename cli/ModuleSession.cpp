@@ -4,8 +4,7 @@
 
 #include <climits>
 
-#include "effect/ParamIndex.h"
-
+#include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
 #include "standin/Effect.h"
 #include "standin/Host.h"
@@ -77,11 +76,14 @@ ModuleSession::~ModuleSession() {
 }
 
 std::string ModuleSession::angleNameFor(std::int32_t noise) const {
+    const std::optional<std::int32_t> noisePosition = declared_.positionOf(kNoiseOption.controlId);
+    const std::optional<std::int32_t> anglePosition = declared_.positionOf(kAngleOption.controlId);
+    if (!noisePosition || !anglePosition) return {};
     try {
         standin::Effect& effect = effect_->effect();
-        effect.setNoise(noise);
+        effect.setPopup(*noisePosition, noise);
         if (effect.controlsRefresh().code != kNoError) return {};
-        return effect.control(kParamSeedOrPhase).name();
+        return effect.control(*anglePosition).name();
     } catch (const standin::HostError&) {
         return {};
     }

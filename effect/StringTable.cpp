@@ -29,7 +29,7 @@ StringEntry gStringSlots[kStringSlotCount] = {
     {"$$$/KD/Speklor/LStr/0014=Random Seed", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0015=Noise Phase", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0016=Failed to release suite.", 0, 0, 0},
-    {nullptr, -1, -1, 0},
+    kClosingStringEntry,
 };
 
 StringTableDescriptor gStringTable = {kStringTableTag, kStringSlotCount, gStringSlots, 0};

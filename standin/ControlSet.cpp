@@ -1,9 +1,8 @@
 #include "standin/ControlSet.h"
 
-#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
-#include "effect/ParamIndex.h"
 #include "standin/HostError.h"
 
 namespace speklor::standin {
@@ -35,52 +34,45 @@ const DeclaredControl& ControlSet::at(std::int32_t position) const {
     return const_cast<ControlSet*>(this)->at(position);
 }
 
-bool ControlSet::complete() const noexcept { return controls_.size() == kParamCount - 1; }
+std::optional<std::int32_t> ControlSet::positionOf(std::int32_t id) const noexcept {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].def.id == id) return static_cast<std::int32_t>(i + 1);
+    return std::nullopt;
+}
+
+bool ControlSet::complete() const noexcept {
+    return listLength_ > 1 && controls_.size() + 1 == static_cast<std::size_t>(listLength_);
+}
 
 namespace {
-DeclaredControl& OfKind(ControlSet& set, std::int32_t position, ParamKind kind) {
+DeclaredControl& OfKind(ControlSet& set, std::int32_t position, std::initializer_list<ParamKind> kinds) {
     DeclaredControl& control = set.at(position);
-    if (control.kind() != kind)
-        throw HostError("control " + std::to_string(position) + " (" + control.name() + ") is of kind " +
-                        std::to_string(static_cast<int>(control.kind())) + ", not " +
-                        std::to_string(static_cast<int>(kind)));
-    return control;
+    for (ParamKind kind : kinds)
+        if (control.kind() == kind) return control;
+    throw HostError("control " + std::to_string(position) + " (" + control.name() + ") is of kind " +
+                    std::to_string(static_cast<int>(control.kind())) + ", not " +
+                    std::to_string(static_cast<int>(*kinds.begin())));
 }
 }
 
 void ControlSet::setPopup(std::int32_t position, std::int32_t choice) {
-    OfKind(*this, position, ParamKind::Popup).def.u.popup.value = choice;
+    OfKind(*this, position, {ParamKind::Popup}).def.u.popup.value = choice;
 }
 
-void ControlSet::setNoise(std::int32_t choice) { setPopup(kParamNoise, choice); }
-void ControlSet::setOriginalAlpha(std::int32_t choice) { setPopup(kParamOriginalAlpha, choice); }
-void ControlSet::setOverflow(std::int32_t choice) { setPopup(kParamOverflow, choice); }
-
-void ControlSet::setAmountPercent(double percent) {
-    DeclaredControl& amount = at(kParamAmount);
-    if (amount.kind() == ParamKind::FloatSlider) {
-        amount.def.u.floatSlider.value = percent;
-    } else if (amount.kind() == ParamKind::FixedSlider) {
-        // 100 % is 1.0, 65536 in 16.16.
-        const double fixed = std::nearbyint(percent / 100.0 * 65536.0);
-        if (!(fixed >= -2147483648.0 && fixed <= 2147483647.0))
-            throw HostError("amount " + std::to_string(percent) + " % does not fit a 16.16 value");
-        amount.def.u.slider.value = static_cast<std::int32_t>(fixed);
-    } else {
-        throw HostError("control " + std::to_string(kParamAmount) + " is not a slider");
-    }
+void ControlSet::setSlider(std::int32_t position, std::int32_t value) {
+    OfKind(*this, position, {ParamKind::IntSlider, ParamKind::FixedSlider}).def.u.slider.value = value;
 }
 
-void ControlSet::setAngle(std::int32_t fixedDegrees) {
-    OfKind(*this, kParamSeedOrPhase, ParamKind::Angle).def.u.angle.value = fixedDegrees;
+void ControlSet::setFloatSlider(std::int32_t position, double value) {
+    OfKind(*this, position, {ParamKind::FloatSlider}).def.u.floatSlider.value = value;
 }
 
-void ControlSet::setCycle(std::int32_t word) {
-    OfKind(*this, kParamCycleNoise, ParamKind::Checkbox).def.u.checkbox.value = word;
+void ControlSet::setAngle(std::int32_t position, std::int32_t fixedDegrees) {
+    OfKind(*this, position, {ParamKind::Angle}).def.u.angle.value = fixedDegrees;
 }
 
-void ControlSet::setRevolutions(std::int32_t revolutions) {
-    OfKind(*this, kParamCycleRevolutions, ParamKind::IntSlider).def.u.slider.value = revolutions;
+void ControlSet::setCheckbox(std::int32_t position, std::int32_t word) {
+    OfKind(*this, position, {ParamKind::Checkbox}).def.u.checkbox.value = word;
 }
 
 ParamDef ControlSet::handedRecord(std::int32_t position) const {

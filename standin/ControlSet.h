@@ -1,10 +1,15 @@
-// The nine controls an effect instance declared, as a host keeps them: each
-// declaration with its current value, name and UI flags, and the host's own copy of
-// its choice or label text. A copy can be changed and rendered with on its own, so
-// frames with different values can render at once.
+// The controls an effect instance declared, as a host keeps them: each declaration
+// with its current value, name and UI flags, and the host's own copy of its choice or
+// label text. A copy can be changed and rendered with on its own, so frames with
+// different values can render at once.
+//
+// The host knows a control only by what the module declared: its position (the
+// order of the addParam calls, after the input layer at position 0), its id and its
+// kind. It reads no module header.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,29 +31,33 @@ public:
     // The controls in position order: element 0 is position 1.
     std::vector<DeclaredControl>& controls() noexcept { return controls_; }
     const std::vector<DeclaredControl>& controls() const noexcept { return controls_; }
-    // Position 1..9; throws HostError when it was not declared.
+    // Position 1.. of the declared controls; throws HostError when it was not declared.
     DeclaredControl& at(std::int32_t position);
     const DeclaredControl& at(std::int32_t position) const;
-    bool complete() const noexcept;  // all nine declared
+    // The position of the control declared with `id`, if one was.
+    std::optional<std::int32_t> positionOf(std::int32_t id) const noexcept;
+
+    // The length of the parameter list, input layer included, as the module reported
+    // it at the end of a successful parameter set-up (OutData.paramCount); 0 before.
+    std::int32_t listLength() const noexcept { return listLength_; }
+    void setListLength(std::int32_t length) noexcept { listLength_ = length; }
+    // Parameter set-up succeeded and declared a control for every position it reported.
+    bool complete() const noexcept;
 
     // Values, checked against the declared kind; HostError on a mismatch.
-    void setNoise(std::int32_t choice);
-    // Amount in percent: 16.16 on a fixed-point slider, a double on a float slider.
-    void setAmountPercent(double percent);
-    void setOriginalAlpha(std::int32_t choice);
-    void setOverflow(std::int32_t choice);
-    void setAngle(std::int32_t fixedDegrees);  // 16.16 degrees
-    void setCycle(std::int32_t word);          // the checkbox's whole value word
-    void setRevolutions(std::int32_t revolutions);
+    void setPopup(std::int32_t position, std::int32_t choice);  // from 1
+    void setSlider(std::int32_t position, std::int32_t value);  // IntSlider, or 16.16 on a FixedSlider
+    void setFloatSlider(std::int32_t position, double value);
+    void setAngle(std::int32_t position, std::int32_t fixedDegrees);  // 16.16 degrees
+    void setCheckbox(std::int32_t position, std::int32_t word);       // the whole value word
 
     // The parameter record at `position` as a host hands it with a command: the kept
     // declaration, its text pointer aimed at the host's own copy.
     ParamDef handedRecord(std::int32_t position) const;
 
 private:
-    void setPopup(std::int32_t position, std::int32_t choice);
-
     std::vector<DeclaredControl> controls_;
+    std::int32_t listLength_ = 0;
 };
 
 } // namespace speklor::standin

@@ -4,22 +4,25 @@
 
 #include "standin/CommandScope.h"
 #include "standin/HostError.h"
+#include "standin/RegistrationReader.h"
 
 namespace speklor::standin {
 
-std::string_view EntryName(Registration registration) noexcept {
-    return registration == Registration::Legacy ? "FilterMain" : "main_new";
+namespace {
+// Far more controls than any effect declares; a module that keeps adding is broken.
+constexpr std::size_t kMaxDeclaredControls = 1024;
 }
 
 std::string CommandResult::message() const {
     return std::string(out.message, strnlen(out.message, sizeof out.message));
 }
 
-Effect::Effect(Host& host, const ModuleLibrary& module, std::string_view entryName)
-    : host_(host), entry_(module.entry(entryName)), legacy_(entryName == EntryName(Registration::Legacy)) {}
+Effect::Effect(Host& host, const ModuleLibrary& module, const RegistrationRecord& registration)
+    : host_(host), entry_(module.entry(registration.entryName)), legacy_(registration.legacy) {}
 
-Effect::Effect(Host& host, const ModuleLibrary& module, Registration registration)
-    : Effect(host, module, EntryName(registration)) {}
+Effect::Effect(Host& host, const ModuleLibrary& module, Registration which)
+    : Effect(host, module,
+             ChooseRegistration(ReadRegistrations(module.path()), which, module.path().string())) {}
 
 Effect::~Effect() {
     if (setUp()) {
@@ -39,28 +42,32 @@ bool TakesParams(std::uint32_t command) {
 }
 }
 
-void Effect::fillRecords(CommandRecords& records, std::uint32_t command, const ControlSet* values) const {
-    host_.fillServices(records.in);
-    records.in.effectRef = const_cast<Effect*>(this)->ControlKeeper::effectRef();
+std::unique_ptr<CommandRecords> Effect::prepare(std::uint32_t command, const ControlSet* values) const {
     std::lock_guard lock(mutex_);
-    records.in.globalData = handle_;
-    records.out.globalData = handle_;
-    if (!TakesParams(command)) return;
     const ControlSet& set = values != nullptr ? *values : controls_;
     const auto declared = static_cast<std::int32_t>(set.controls().size());
-    for (std::int32_t position = 1; position <= declared && position < kParamCount; ++position)
-        records.paramRecords[static_cast<std::size_t>(position)] = set.handedRecord(position);
-}
-
-std::unique_ptr<CommandRecords> Effect::records(std::uint32_t command) const {
-    auto records = std::make_unique<CommandRecords>();
-    fillRecords(*records, command, nullptr);
+    auto records = std::make_unique<CommandRecords>(static_cast<std::size_t>(declared) + 1);
+    host_.fillServices(records->in);
+    records->in.effectRef = const_cast<Effect*>(this)->ControlKeeper::effectRef();
+    records->in.globalData = handle_;
+    records->out.globalData = handle_;
+    if (!TakesParams(command)) return records;
+    // A host has no list to hand before the module has declared its controls.
+    if (!set.complete()) {
+        records->params.clear();
+        return records;
+    }
+    for (std::int32_t position = 1; position <= declared; ++position)
+        records->paramRecords[static_cast<std::size_t>(position)] = set.handedRecord(position);
     return records;
 }
 
+std::unique_ptr<CommandRecords> Effect::records(std::uint32_t command) const { return prepare(command, nullptr); }
+
 ErrorCode Effect::invoke(std::uint32_t command, CommandRecords& records, void* extra) {
     CommandScope scope(host_, this);
-    return entry_(command, &records.in, &records.out, records.params.data(), &records.output, extra);
+    ParamDef** list = records.params.empty() ? nullptr : records.params.data();
+    return entry_(command, &records.in, &records.out, list, &records.output, extra);
 }
 
 ErrorCode Effect::send(std::uint32_t command, CommandRecords& records, void* extra) {
@@ -69,7 +76,11 @@ ErrorCode Effect::send(std::uint32_t command, CommandRecords& records, void* ext
         controls_.controls().clear();
     }
     const ErrorCode code = invoke(command, records, extra);
-    if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetup) && code == kNoError) {
+    if (command == static_cast<std::uint32_t>(HostCommand::ParamsSetup) && code == kNoError) {
+        // How long the list is from now on, as the module counts it.
+        std::lock_guard lock(mutex_);
+        controls_.setListLength(records.out.paramCount);
+    } else if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetup) && code == kNoError) {
         std::lock_guard lock(mutex_);
         handle_ = records.out.globalData;
     } else if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetdown)) {
@@ -121,14 +132,20 @@ template <typename Change> void Effect::change(Change&& apply) {
     apply(controls_);
 }
 
-void Effect::setNoise(std::int32_t choice) { change([&](ControlSet& s) { s.setNoise(choice); }); }
-void Effect::setAmountPercent(double percent) { change([&](ControlSet& s) { s.setAmountPercent(percent); }); }
-void Effect::setOriginalAlpha(std::int32_t choice) { change([&](ControlSet& s) { s.setOriginalAlpha(choice); }); }
-void Effect::setOverflow(std::int32_t choice) { change([&](ControlSet& s) { s.setOverflow(choice); }); }
-void Effect::setAngle(std::int32_t fixedDegrees) { change([&](ControlSet& s) { s.setAngle(fixedDegrees); }); }
-void Effect::setCycle(std::int32_t word) { change([&](ControlSet& s) { s.setCycle(word); }); }
-void Effect::setRevolutions(std::int32_t revolutions) {
-    change([&](ControlSet& s) { s.setRevolutions(revolutions); });
+void Effect::setPopup(std::int32_t position, std::int32_t choice) {
+    change([&](ControlSet& s) { s.setPopup(position, choice); });
+}
+void Effect::setSlider(std::int32_t position, std::int32_t value) {
+    change([&](ControlSet& s) { s.setSlider(position, value); });
+}
+void Effect::setFloatSlider(std::int32_t position, double value) {
+    change([&](ControlSet& s) { s.setFloatSlider(position, value); });
+}
+void Effect::setAngle(std::int32_t position, std::int32_t fixedDegrees) {
+    change([&](ControlSet& s) { s.setAngle(position, fixedDegrees); });
+}
+void Effect::setCheckbox(std::int32_t position, std::int32_t word) {
+    change([&](ControlSet& s) { s.setCheckbox(position, word); });
 }
 
 ErrorCode Effect::render(const LayerImage& input, LayerImage& output) {
@@ -137,20 +154,18 @@ ErrorCode Effect::render(const LayerImage& input, LayerImage& output) {
 }
 
 ErrorCode Effect::render(const LayerImage& input, LayerImage& output, const ControlSet& values) {
-    if (!values.complete()) throw HostError("render before the nine controls are declared");
+    if (!values.complete()) throw HostError("render before parameter set-up has declared every control");
     const auto command = static_cast<std::uint32_t>(HostCommand::Render);
-    CommandRecords records;
-    fillRecords(records, command, &values);
-    records.paramRecords[kParamInput].u.layer = input;
-    records.output = output;
-    const ErrorCode code = invoke(command, records, nullptr);
-    return code;
+    const std::unique_ptr<CommandRecords> records = prepare(command, &values);
+    records->paramRecords[0].u.layer = input;  // the input layer, always first
+    records->output = output;
+    return invoke(command, *records, nullptr);
 }
 
 ErrorCode Effect::addControl(std::int32_t, const ParamDef& def) {
     std::lock_guard lock(mutex_);
     auto& kept = controls_.controls();
-    if (kept.size() >= static_cast<std::size_t>(kParamCount - 1)) return kHostRejected;
+    if (kept.size() >= kMaxDeclaredControls) return kHostRejected;
     DeclaredControl control;
     control.def = def;
     const char* text = nullptr;

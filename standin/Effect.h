@@ -4,37 +4,32 @@
 // from many threads at once on one Effect; the other commands are one at a time.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "effect/ParamIndex.h"
 #include "host/Records.h"
 #include "standin/ControlKeeper.h"
 #include "standin/ControlSet.h"
 #include "standin/Host.h"
 #include "standin/ModuleLibrary.h"
+#include "standin/RegistrationRecord.h"
 
 namespace speklor::standin {
 
-enum class Registration { Legacy, Current };
-
-// The entry point of a registration: "FilterMain" (legacy) or "main_new" (current).
-std::string_view EntryName(Registration registration) noexcept;
-
-// The records of one command, as the host hands them. Not copyable: `params` points
-// into `paramRecords`.
+// The records of one command, as the host hands them. The parameter list has one
+// entry for the input layer and one per declared control, in declaration order. Not
+// copyable: `params` points into `paramRecords`.
 struct CommandRecords {
     InData in{};
     OutData out{};
-    std::array<ParamDef, kParamCount> paramRecords{};
-    std::array<ParamDef*, kParamCount> params{};
+    std::vector<ParamDef> paramRecords;
+    std::vector<ParamDef*> params;
     LayerImage output{};
 
-    CommandRecords() {
+    explicit CommandRecords(std::size_t listLength) : paramRecords(listLength), params(listLength) {
         for (std::size_t i = 0; i < params.size(); ++i) params[i] = &paramRecords[i];
     }
     CommandRecords(const CommandRecords&) = delete;
@@ -51,9 +46,11 @@ struct CommandResult {
 
 class Effect : private ControlKeeper {
 public:
-    // Legacy when `entryName` is "FilterMain"; throws HostError when the module lacks it.
-    Effect(Host& host, const ModuleLibrary& module, std::string_view entryName);
-    Effect(Host& host, const ModuleLibrary& module, Registration registration);
+    // The registration's entry point serves every command; throws HostError when the
+    // module lacks it.
+    Effect(Host& host, const ModuleLibrary& module, const RegistrationRecord& registration);
+    // The same for the legacy or current registration, as the module's file lists it.
+    Effect(Host& host, const ModuleLibrary& module, Registration which);
     ~Effect();  // sets the module down if it is set up
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
@@ -71,7 +68,9 @@ public:
 
     // Records for `command` as the host would build them: zeroed host spans, the
     // services, the global handle in both records, and for the commands that take
-    // one the parameter list with the kept controls (position 0 an empty layer).
+    // one the parameter list with the kept controls (position 0 an empty layer), or
+    // no list (empty `params`, sent as null) before parameter set-up has succeeded.
+    // The other commands get zeroed records.
     std::unique_ptr<CommandRecords> records(std::uint32_t command) const;
     // Sends `command` with the caller's records (a test may have changed them), then
     // takes what a host takes from them: the global handle after set-up and
@@ -86,17 +85,15 @@ public:
     // The declared controls (a copy) and their values.
     ControlSet controls() const;
     DeclaredControl control(std::int32_t position) const;
-    void setNoise(std::int32_t choice);
-    void setAmountPercent(double percent);
-    void setOriginalAlpha(std::int32_t choice);
-    void setOverflow(std::int32_t choice);
-    void setAngle(std::int32_t fixedDegrees);
-    void setCycle(std::int32_t word);
-    void setRevolutions(std::int32_t revolutions);
+    void setPopup(std::int32_t position, std::int32_t choice);
+    void setSlider(std::int32_t position, std::int32_t value);
+    void setFloatSlider(std::int32_t position, double value);
+    void setAngle(std::int32_t position, std::int32_t fixedDegrees);
+    void setCheckbox(std::int32_t position, std::int32_t word);
 
     // Renders `input` into `output` with the kept values, or with `values` (a copy
-    // from controls(), changed). Thread-safe; throws HostError before the nine
-    // controls are declared.
+    // from controls(), changed). Thread-safe; throws HostError unless `values`
+    // is complete().
     ErrorCode render(const LayerImage& input, LayerImage& output);
     ErrorCode render(const LayerImage& input, LayerImage& output, const ControlSet& values);
 
@@ -104,7 +101,7 @@ private:
     ErrorCode addControl(std::int32_t index, const ParamDef& def) override;
     ErrorCode updateControlUi(std::int32_t index, const ParamDef& def) override;
 
-    void fillRecords(CommandRecords& records, std::uint32_t command, const ControlSet* values) const;
+    std::unique_ptr<CommandRecords> prepare(std::uint32_t command, const ControlSet* values) const;
     ErrorCode invoke(std::uint32_t command, CommandRecords& records, void* extra);
     CommandResult run(std::uint32_t command);
     template <typename Change> void change(Change&& apply);

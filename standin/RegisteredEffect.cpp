@@ -14,22 +14,6 @@ std::string ListName(const RegistrationRecord& r) { return "list " + std::to_str
 
 } // namespace
 
-const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
-                                             std::string_view matchName, std::string_view fileName) {
-    for (const auto& r : registrations)
-        if (r.matchName == matchName) return r;
-    throw HostError(std::string(fileName) + ": no registration with match name \"" +
-                    std::string(matchName) + "\"");
-}
-
-const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
-                                             Registration which, std::string_view fileName) {
-    const std::uint16_t id = which == Registration::Legacy ? kLegacyRegistrationList : kCurrentRegistrationList;
-    for (const auto& r : registrations)
-        if (r.listId == id) return r;
-    throw HostError(std::string(fileName) + ": missing registration list " + std::to_string(id));
-}
-
 RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
                                    std::string_view matchName)
     : RegisteredEffect(host, modulePath,
@@ -42,13 +26,7 @@ RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modu
 RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
                                    RegistrationRecord registration)
     : registration_(std::move(registration)), module_(std::make_unique<ModuleLibrary>(modulePath)) {
-    effect_ = std::make_unique<Effect>(host, *module_, registration_.entryName);
-    // The Effect serves an entry as legacy by its name; the list decides here, and a
-    // list naming the other registration's entry cannot be served as it asks.
-    if (effect_->legacy() != registration_.legacy)
-        throw HostError(modulePath.string() + ": " + ListName(registration_) + " names entry point " +
-                        registration_.entryName + ", which serves the " +
-                        (effect_->legacy() ? "legacy" : "current") + " registration");
+    effect_ = std::make_unique<Effect>(host, *module_, registration_);
 }
 
 CommandResult RegisteredEffect::globalSetup() {

@@ -12,16 +12,10 @@
 #include "standin/Effect.h"
 #include "standin/Host.h"
 #include "standin/ModuleLibrary.h"
+#include "standin/RegistrationReader.h"
 #include "standin/RegistrationRecord.h"
 
 namespace speklor::standin {
-
-// The registration with match name `matchName`, or HostError naming the file.
-const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
-                                             std::string_view matchName, std::string_view fileName);
-// The legacy (list 16000) or current (list 16001) registration.
-const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
-                                             Registration which, std::string_view fileName);
 
 class RegisteredEffect {
 public:

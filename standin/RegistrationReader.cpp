@@ -4,6 +4,7 @@
 #include <string>
 
 #include "standin/ElfReader.h"
+#include "standin/HostError.h"
 #include "standin/PeReader.h"
 #include "standin/RegistrationError.h"
 
@@ -39,6 +40,22 @@ std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> 
     for (const std::uint16_t id : {kLegacyRegistrationList, kCurrentRegistrationList})
         out.push_back(ParseRegistration(FindRegistrationList(file, id, fileName), id, fileName));
     return out;
+}
+
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             std::string_view matchName, std::string_view fileName) {
+    for (const auto& r : registrations)
+        if (r.matchName == matchName) return r;
+    throw HostError(std::string(fileName) + ": no registration with match name \"" +
+                    std::string(matchName) + "\"");
+}
+
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             Registration which, std::string_view fileName) {
+    const std::uint16_t id = which == Registration::Legacy ? kLegacyRegistrationList : kCurrentRegistrationList;
+    for (const auto& r : registrations)
+        if (r.listId == id) return r;
+    throw HostError(std::string(fileName) + ": missing registration list " + std::to_string(id));
 }
 
 std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& path) {

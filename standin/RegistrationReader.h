@@ -22,6 +22,13 @@ std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> 
 // The same from a file on disk; also reports a file that cannot be read.
 std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& path);
 
+// The registration with match name `matchName`, or HostError naming the file.
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             std::string_view matchName, std::string_view fileName);
+// The legacy (list 16000) or current (list 16001) registration.
+const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
+                                             Registration which, std::string_view fileName);
+
 // The raw bytes of list `listId` in the module file, or a RegistrationError.
 std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t> file,
                                                    std::uint16_t listId, std::string_view fileName);

@@ -13,6 +13,9 @@ namespace speklor::standin {
 inline constexpr std::uint16_t kLegacyRegistrationList = 16000;
 inline constexpr std::uint16_t kCurrentRegistrationList = 16001;
 
+// Which of the two lists: legacy (16000) or current (16001).
+enum class Registration { Legacy, Current };
+
 struct RegistrationProperty {
     std::uint32_t vendor = 0;
     std::uint32_t key = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "effect/StringTable.h"
+#include "host/StringTable.h"
 
 namespace speklor::standin {
 
@@ -31,7 +31,7 @@ StringTableRef StringRegistry::add(const void* descriptorAddress, std::string& p
     }
     const std::int64_t textCount = descriptor->entryCount - 1;
     const StringEntry& closing = descriptor->entries[textCount];
-    if (closing.text != nullptr || closing.reserved1 != -1 || closing.reserved2 != -1) {
+    if (!IsClosingStringEntry(closing)) {
         problem = "string table slot " + std::to_string(textCount) + " is not a closing slot";
         return nullptr;
     }

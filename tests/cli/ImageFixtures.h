@@ -13,6 +13,7 @@
 
 #include "host/LayerImage.h"
 #include "standin/Effect.h"
+#include "tests/support/AmountPercent.h"
 #include "tests/support/ModuleFixture.h"
 
 namespace speklor::test {
@@ -91,13 +92,13 @@ inline std::vector<std::uint8_t> RenderDirect(const std::vector<std::uint8_t>& a
     HostedEffect hosted(legacy ? standin::Registration::Legacy : standin::Registration::Current);
     standin::Effect& effect = *hosted.effect;
     if (effect.globalSetup().code != 0 || effect.paramsSetup().code != 0) throw std::runtime_error("set-up failed");
-    effect.setNoise(c.noise);
-    effect.setAmountPercent(c.amountPercent);
-    effect.setOriginalAlpha(c.originalAlpha);
-    effect.setOverflow(c.overflow);
-    effect.setAngle(c.angle);
-    effect.setCycle(c.cycle ? 1 : 0);
-    effect.setRevolutions(c.revolutions);
+    effect.setPopup(kParamNoise, c.noise);
+    SetAmountPercent(effect, c.amountPercent);
+    effect.setPopup(kParamOriginalAlpha, c.originalAlpha);
+    effect.setPopup(kParamOverflow, c.overflow);
+    effect.setAngle(kParamSeedOrPhase, c.angle);
+    effect.setCheckbox(kParamCycleNoise, c.cycle ? 1 : 0);
+    effect.setSlider(kParamCycleRevolutions, c.revolutions);
     std::vector<std::uint8_t> source = argb;
     std::vector<std::uint8_t> output(argb.size());
     LayerImage in{}, out{};

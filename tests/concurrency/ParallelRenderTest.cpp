@@ -11,6 +11,7 @@
 #include "standin/Effect.h"
 #include "standin/Host.h"
 #include "standin/ModuleLibrary.h"
+#include "tests/support/AmountPercent.h"
 
 namespace speklor::standin {
 namespace {
@@ -41,13 +42,13 @@ Frame SourceImage() {
 ControlSet FrameValues(const Effect& effect, int f) {
     static constexpr std::int32_t kNoiseTypes[] = {1, 2, 4, 5};
     ControlSet values = effect.controls();
-    values.setNoise(kNoiseTypes[f % 4]);
-    values.setAmountPercent(10.0 + f);
-    values.setOriginalAlpha(1 + f / 4 % 4);
-    values.setOverflow(1 + f % 3);
-    values.setAngle(f * 7 * 65536 - 100 * 65536);
-    values.setCycle(f % 2);
-    values.setRevolutions(1 + f % 3);
+    values.setPopup(kParamNoise, kNoiseTypes[f % 4]);
+    test::SetAmountPercent(values, 10.0 + f);
+    values.setPopup(kParamOriginalAlpha, 1 + f / 4 % 4);
+    values.setPopup(kParamOverflow, 1 + f % 3);
+    values.setAngle(kParamSeedOrPhase, f * 7 * 65536 - 100 * 65536);
+    values.setCheckbox(kParamCycleNoise, f % 2);
+    values.setSlider(kParamCycleRevolutions, 1 + f % 3);
     return values;
 }
 

@@ -18,6 +18,15 @@ using test::HostedEffect;
 
 constexpr Registration kRegistrations[] = {Registration::Legacy, Registration::Current};
 
+std::vector<std::uint8_t> ListBytes(const standin::CommandRecords& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const ParamDef& def : records.paramRecords) {
+        const auto one = BytesOf(def);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
 HostedEffect SetUpEffect(Registration registration) {
     HostedEffect e(registration);
     EXPECT_EQ(e.effect->globalSetup().code, kNoError);
@@ -36,12 +45,12 @@ TEST(Dispatch, CodesWithoutHandlerAnswerZeroAndTouchNothing) {
             std::memset(&records->out, 0xA7, sizeof records->out);
             const auto inBefore = BytesOf(records->in);
             const auto outBefore = BytesOf(records->out);
-            const auto paramsBefore = BytesOf(records->paramRecords);
+            const auto paramsBefore = ListBytes(*records);
 
             EXPECT_EQ(e.effect->send(code, *records), kNoError);
             EXPECT_EQ(BytesOf(records->out), outBefore);
             EXPECT_EQ(BytesOf(records->in), inBefore);
-            EXPECT_EQ(BytesOf(records->paramRecords), paramsBefore);
+            EXPECT_EQ(ListBytes(*records), paramsBefore);
             EXPECT_TRUE(e.host->calls().empty());
         }
     }

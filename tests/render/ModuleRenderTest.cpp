@@ -18,6 +18,7 @@
 #include "tests/effect/ParamList.h"
 #include "tests/render/TestImage.h"
 #include "tests/render/WorkedExamples.h"
+#include "tests/support/AmountPercent.h"
 
 namespace speklor {
 namespace {
@@ -32,7 +33,11 @@ class ModuleRender : public ::testing::TestWithParam<Registration> {
 protected:
     ModuleRender() : module_(SPEKLOR_MODULE_PATH), effect_(host_, module_, GetParam()) {}
 
-    void SetUp() override { ASSERT_EQ(effect_.globalSetup().code, kNoError); }
+    // The host's list has a place for every declared control.
+    void SetUp() override {
+        ASSERT_EQ(effect_.globalSetup().code, kNoError);
+        ASSERT_EQ(effect_.paramsSetup().code, kNoError);
+    }
 
     bool legacy() const { return GetParam() == Registration::Legacy; }
 
@@ -187,17 +192,16 @@ TEST_P(ModuleRender, EveryModeGivesThePlainKernelsBytes) {
 
 TEST_P(ModuleRender, DeclaredControlsDriveTheRender) {
     // The whole host sequence: set-up, the controls as declared, values set through them.
-    ASSERT_EQ(effect_.paramsSetup().code, kNoError);
     ASSERT_TRUE(effect_.controls().complete());
     for (const test::WorkedExample& e : test::WorkedExamples()) {
         TestImage source(e.width, e.height), output(e.width, e.height);
         source.SetAlphas(e.alphas);
-        effect_.setNoise(e.noiseType);
-        effect_.setAmountPercent(e.percent);
-        effect_.setOriginalAlpha(e.alphaMode);
-        effect_.setOverflow(e.overflowMode);
-        effect_.setAngle(e.angle);
-        effect_.setCycle(0);
+        effect_.setPopup(kParamNoise, e.noiseType);
+        test::SetAmountPercent(effect_, e.percent);
+        effect_.setPopup(kParamOriginalAlpha, e.alphaMode);
+        effect_.setPopup(kParamOverflow, e.overflowMode);
+        effect_.setAngle(kParamSeedOrPhase, e.angle);
+        effect_.setCheckbox(kParamCycleNoise, 0);
         EXPECT_EQ(effect_.render(source.image(), output.image()), kNoError) << e.name;
         EXPECT_EQ(output.Alphas(), e.expected) << e.name;
         EXPECT_EQ(output.Colours(), source.Colours()) << e.name;

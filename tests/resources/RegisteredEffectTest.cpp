@@ -10,6 +10,7 @@
 #include "standin/RegisteredEffect.h"
 #include "standin/RegistrationReader.h"
 #include "tests/resources/TestFiles.h"
+#include "tests/support/AmountPercent.h"
 
 namespace speklor::test {
 namespace {
@@ -67,8 +68,8 @@ TEST(RegisteredEffect, FindsAndRunsBothRegistrationsFromTheModuleFile) {
         ASSERT_EQ(found.effect().paramsSetup().code, kNoError);
         EXPECT_EQ(found.effect().control(kParamAmount).kind(), c.amountKind);
 
-        found.effect().setNoise(1);
-        found.effect().setAmountPercent(50);
+        found.effect().setPopup(kParamNoise, 1);
+        SetAmountPercent(found.effect(), 50);
         const Image input(5, 3, 11);
         Image output(5, 3, 0);
         ASSERT_EQ(found.effect().render(input.layer, output.layer), kNoError);
@@ -131,12 +132,16 @@ TEST(RegisteredEffect, DisagreementWithGlobalSetupIsRefused) {
     }
 }
 
+// The entry point then declares the other registration's flags.
 TEST(RegisteredEffect, ListNamingTheOtherEntryPointIsRefused) {
     auto record = standin::ReadRegistrations(ModuleFile())[0];
     record.entryName = "main_new";
     standin::Host host;
-    EXPECT_EQ(ErrorOf([&] { RegisteredEffect(host, ModuleFile(), record); }),
-              ModuleFile().string() + ": list 16000 names entry point main_new, which serves the current registration");
+    RegisteredEffect found(host, ModuleFile(), record);
+    EXPECT_EQ(ErrorOf([&] { found.globalSetup(); }),
+              ModuleFile().string() + ": list 16000 does not match the module: eGLO is 0x00200400 but "
+                                      "GlobalSetup declares outFlags 0x00000400");
+    EXPECT_FALSE(found.effect().setUp());
 }
 
 TEST(RegisteredEffect, EditedListInACopyOfTheModuleIsRefused) {

@@ -10,6 +10,7 @@
 
 #include "effect/ParamIndex.h"
 #include "standin/HostError.h"
+#include "tests/support/AmountPercent.h"
 #include "tests/support/ModuleFixture.h"
 
 namespace speklor::standin {
@@ -24,40 +25,26 @@ HostedEffect Declared(Registration registration) {
     return e;
 }
 
-TEST(Effect, AmountPercentOnEitherScale) {
-    struct Case {
-        double percent;
-        std::int32_t fixed;
-    };
-    const Case cases[] = {{0, 0}, {50, 32768}, {100, 65536}, {12.5, 8192}, {10000, 6553600}, {0.0015, 1}};
-    HostedEffect legacy = Declared(Registration::Legacy);
-    HostedEffect current = Declared(Registration::Current);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.percent) + " %");
-        legacy.effect->setAmountPercent(c.percent);
-        current.effect->setAmountPercent(c.percent);
-        EXPECT_EQ(legacy.effect->records(11)->paramRecords[kParamAmount].u.slider.value, c.fixed);
-        EXPECT_EQ(current.effect->records(11)->paramRecords[kParamAmount].u.floatSlider.value, c.percent);
-    }
-    EXPECT_THROW(legacy.effect->setAmountPercent(1e9), HostError);
-}
-
 TEST(Effect, ValuesReachTheParameterList) {
     HostedEffect e = Declared(Registration::Current);
-    e.effect->setNoise(4);
-    e.effect->setOriginalAlpha(3);
-    e.effect->setOverflow(1);
-    e.effect->setAngle(-0x5A0000);
-    e.effect->setCycle(256);
-    e.effect->setRevolutions(7);
+    e.effect->setPopup(kParamNoise, 4);
+    e.effect->setFloatSlider(kParamAmount, 12.5);
+    e.effect->setPopup(kParamOriginalAlpha, 3);
+    e.effect->setPopup(kParamOverflow, 1);
+    e.effect->setAngle(kParamSeedOrPhase, -0x5A0000);
+    e.effect->setCheckbox(kParamCycleNoise, 256);
+    e.effect->setSlider(kParamCycleRevolutions, 7);
     for (std::uint32_t command : {11u, 13u, 14u}) {
         SCOPED_TRACE("command " + std::to_string(command));
         const auto records = e.effect->records(command);
         const auto& p = records->paramRecords;
+        ASSERT_EQ(p.size(), 10u);
+        ASSERT_EQ(records->params.size(), 10u);
         EXPECT_EQ(records->params[kParamNoise], &p[kParamNoise]);
         EXPECT_EQ(p[kParamNoise].u.popup.value, 4);
         EXPECT_STREQ(p[kParamNoise].u.popup.choices,
                      "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation");
+        EXPECT_EQ(p[kParamAmount].u.floatSlider.value, 12.5);
         EXPECT_EQ(p[kParamOriginalAlpha].u.popup.value, 3);
         EXPECT_EQ(p[kParamOverflow].u.popup.value, 1);
         EXPECT_EQ(p[kParamSeedOrPhase].u.angle.value, -0x5A0000);
@@ -72,7 +59,8 @@ TEST(Effect, ValuesReachTheParameterList) {
 
 TEST(Effect, MisuseIsAnError) {
     HostedEffect e(Registration::Current);
-    EXPECT_THROW(e.effect->setNoise(1), HostError);
+    EXPECT_THROW(e.effect->setPopup(kParamNoise, 1), HostError);
+    EXPECT_TRUE(e.effect->records(13)->params.empty()) << "a list before any declaration";
     LayerImage image{};
     EXPECT_THROW(e.effect->render(image, image), HostError);
     ASSERT_EQ(e.effect->globalSetup().code, kNoError);
@@ -81,10 +69,14 @@ TEST(Effect, MisuseIsAnError) {
     EXPECT_THROW(values.at(10), HostError);
     EXPECT_THROW(values.at(0), HostError);
     // A value of another kind than declared.
+    EXPECT_THROW(values.setSlider(kParamAmount, 2), HostError) << "the current Amount is a float slider";
     values.controls()[kParamNoise - 1].def.kind = ParamKind::Angle;
-    EXPECT_THROW(values.setNoise(2), HostError);
+    EXPECT_THROW(values.setPopup(kParamNoise, 2), HostError);
+    // A list the module does not serve: no such entry point.
+    RegistrationRecord stray;
+    stray.entryName = "PluginMain";
     Host host;
-    EXPECT_THROW(Effect(host, test::BuiltModule(), "PluginMain"), HostError);
+    EXPECT_THROW(Effect(host, test::BuiltModule(), stray), HostError);
 }
 
 TEST(Effect, DestructorSetsTheModuleDown) {
@@ -129,9 +121,9 @@ TEST(Effect, RendersFromManyThreadsAtOnce) {
         std::vector<ControlSet> settings;
         for (std::int32_t noise : {1, 2, 4, 5}) {
             ControlSet values = e.effect->controls();
-            values.setNoise(noise);
-            values.setAmountPercent(40);
-            values.setAngle(noise * 0x123456);
+            values.setPopup(kParamNoise, noise);
+            test::SetAmountPercent(values, 40);
+            values.setAngle(kParamSeedOrPhase, noise * 0x123456);
             settings.push_back(values);
         }
         settings.push_back(e.effect->controls());  // Amount 0: the host copies

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "effect/StringTable.h"
+#include "host/StringTable.h"
 #include "standin/StringRegistry.h"
 
 namespace speklor::standin {
