@@ -6,6 +6,7 @@ namespace speklor {
 namespace reference { extern const InstructionSetInfo kInstructionSet; }
 namespace sse2 { extern const InstructionSetInfo kInstructionSet; }
 namespace avx2 { extern const InstructionSetInfo kInstructionSet; }
+namespace avx512 { extern const InstructionSetInfo kInstructionSet; }
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr const InstructionSetInfo* kTable[] = {
     &reference::kInstructionSet,
     &sse2::kInstructionSet,
     &avx2::kInstructionSet,
+    &avx512::kInstructionSet,
 };
 
 } // namespace

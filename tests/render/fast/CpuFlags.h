@@ -24,6 +24,7 @@ inline std::optional<std::string> ExpectedInstructionSet() {
         for (std::string word; words >> word;) flags.insert(word);
         // Newest first: the flags each set's kernels need.
         const std::vector<std::pair<std::string, std::vector<std::string>>> sets = {
+            {"avx512", {"avx512f"}},
             {"avx2", {"avx2"}},
         };
         for (const auto& [name, needs] : sets) {

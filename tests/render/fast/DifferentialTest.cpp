@@ -25,6 +25,10 @@ using test::GuardedFrame;
 
 constexpr std::int32_t kNoiseTypes[] = {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation};
 
+// Past two of the widest window any set walks (four chains of sixteen lanes), so every
+// row ends in each remainder after one and after two whole windows.
+constexpr std::int32_t kWidestTestedRow = 2 * 64 + 17;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -172,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InstructionSetsOnThisCpu, testing::ValuesIn(Inst
 TEST(FastKernels, EveryWidthAndHeightWithFrontSettings) {
     std::mt19937 random(1);
     for (std::int32_t height = 0; height <= 5; ++height) {
-        for (std::int32_t width = 0; width <= 70; ++width) {
+        for (std::int32_t width = 0; width <= kWidestTestedRow; ++width) {
             for (const std::int32_t type : kNoiseTypes) {
                 const FrameShape output = RandomShape(width, height, random);
                 ExpectSameBytes(type, FrontSettings(type, random), output, SourceShapeFor(output, random), random);
@@ -185,7 +189,7 @@ TEST(FastKernels, EveryWidthAndHeightWithFrontSettings) {
 TEST(FastKernels, EveryWidthAndHeightWithRawSettings) {
     std::mt19937 random(2);
     for (std::int32_t height = 0; height <= 5; ++height) {
-        for (std::int32_t width = 0; width <= 70; ++width) {
+        for (std::int32_t width = 0; width <= kWidestTestedRow; ++width) {
             for (const std::int32_t type : kNoiseTypes) {
                 const FrameShape output = RandomShape(width, height, random);
                 ExpectSameBytes(type, RawSettings(random), output, SourceShapeFor(output, random), random);

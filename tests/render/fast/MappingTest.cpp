@@ -91,10 +91,11 @@ TEST(VectorMapping, FloatSumWithOneEqualsRoundedDoubleSum) {
 TEST(InstructionSetTable, ReferenceFirstThenBySet) {
     std::vector<std::string> names;
     for (const InstructionSetInfo* set : InstructionSets()) names.push_back(set->name);
-    ASSERT_GE(names.size(), 3u);
+    ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(names[0], "reference");
     EXPECT_EQ(names[1], "sse2");
     EXPECT_EQ(names[2], "avx2");
+    EXPECT_EQ(names[3], "avx512");
 
     const InstructionSetInfo& reference = *InstructionSets()[0];
     EXPECT_EQ(KernelFor(reference, kUniformRandom), &RenderUniformRandom);

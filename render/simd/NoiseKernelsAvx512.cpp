@@ -1,0 +1,161 @@
+// The kernels with AVX-512: sixteen pixels per vector, row remainders through mask
+// registers.
+//
+// Built like the AVX2 file: everything shared is included first, without AVX-512, and
+// only then is AVX-512 switched on for the operations type and the kernel templates
+// instantiated with it, all under this file's own names. No inline function is shared
+// with baseline code.
+
+#include <cpuid.h>
+// GCC 12's own header starts its undefined vectors from themselves
+// (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
+// conversion; those lanes are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <type_traits>
+
+#include "render/ImageView.h"
+#include "render/InstructionSets.h"
+#include "render/NoiseSettings.h"
+#include "render/Random.h"
+#include "render/SourceRow.h"
+#include "render/simd/JumpAhead.h"
+#include "render/simd/KeyframeProgression.h"
+#include "render/simd/LaneOps.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+
+#include "render/simd/LaneStream.h"
+#include "render/simd/VectorAlphaRules.h"
+#include "render/simd/VectorKernels.h"
+#include "render/simd/VectorNoise.h"
+
+namespace speklor::avx512 {
+namespace {
+
+struct Avx512 {
+    using Int = __m512i;
+    using Float = __m512;
+    using Mask = __mmask16;  // a mask register, one bit a lane
+    static constexpr int kLanes = 16;
+
+    static Int Broadcast(std::uint32_t value) { return _mm512_set1_epi32(static_cast<int>(value)); }
+    static Float BroadcastFloat(float value) { return _mm512_set1_ps(value); }
+
+    static Int Load(const void* p) { return _mm512_loadu_si512(p); }
+    static void Store(void* p, Int v) { _mm512_storeu_si512(p, v); }
+    static void StoreStreaming(void* p, Int v) { _mm512_stream_si512(static_cast<__m512i*>(p), v); }
+    static void FenceStores() { _mm_sfence(); }
+    // The first `count` (1 .. 15) pixels; masked lanes touch no memory and never fault.
+    static Mask FirstLanes(int count) { return static_cast<Mask>((1u << count) - 1); }
+    static Int LoadPartial(const void* p, int count) { return _mm512_maskz_loadu_epi32(FirstLanes(count), p); }
+    static void StorePartial(void* p, Int v, int count) { _mm512_mask_storeu_epi32(p, FirstLanes(count), v); }
+
+    static Int Add(Int a, Int b) { return _mm512_add_epi32(a, b); }
+    static Int Sub(Int a, Int b) { return _mm512_sub_epi32(a, b); }
+    static Int And(Int a, Int b) { return _mm512_and_si512(a, b); }
+    static Int Or(Int a, Int b) { return _mm512_or_si512(a, b); }
+    static Int Xor(Int a, Int b) { return _mm512_xor_si512(a, b); }
+    static Int MinInt(Int a, Int b) { return _mm512_min_epi32(a, b); }
+    static Int MaxInt(Int a, Int b) { return _mm512_max_epi32(a, b); }
+    template <int N> static Int ShiftLeft(Int a) { return _mm512_slli_epi32(a, N); }
+    template <int N> static Int ShiftRightLogical(Int a) { return _mm512_srli_epi32(a, N); }
+    template <int N> static Int ShiftRightArithmetic(Int a) { return _mm512_srai_epi32(a, N); }
+
+    // s * m mod (2^31 - 1), in the terms of the AVX2 form (NoiseKernelsAvx2.cpp). The
+    // two-source permutes gather the high and the low words of the even and the odd
+    // products straight into lane order, so no shuffle back is needed.
+    static Int MulMod(Int s, Int twice, Int modulus) {
+        const Int even = _mm512_mul_epu32(s, twice);
+        const Int odd = _mm512_mul_epu32(_mm512_srli_epi64(s, 32), twice);
+        const Int highWords = _mm512_setr_epi32(1, 17, 3, 19, 5, 21, 7, 23, 9, 25, 11, 27, 13, 29, 15, 31);
+        const Int lowWords = _mm512_setr_epi32(0, 16, 2, 18, 4, 20, 6, 22, 8, 24, 10, 26, 12, 28, 14, 30);
+        const Int high = _mm512_permutex2var_epi32(even, highWords, odd);
+        const Int low = _mm512_permutex2var_epi32(even, lowWords, odd);
+        const Int r = _mm512_add_epi32(high, _mm512_srli_epi32(low, 1));
+        return _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
+    }
+
+    // a + b mod (2^31 - 1) for a, b in 0 .. 2^31 - 2.
+    static Int AddMod(Int a, Int b) {
+        const Int sum = _mm512_add_epi32(a, b);
+        return _mm512_min_epu32(sum, _mm512_sub_epi32(sum, Broadcast(kRandomModulus)));
+    }
+
+    static Float ToFloat(Int a) { return _mm512_cvtepi32_ps(a); }
+    static Int Truncate(Float a) { return _mm512_cvttps_epi32(a); }
+    static Float Add(Float a, Float b) { return _mm512_add_ps(a, b); }
+    static Float Sub(Float a, Float b) { return _mm512_sub_ps(a, b); }
+    static Float Mul(Float a, Float b) { return _mm512_mul_ps(a, b); }
+    static Mask Less(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+    static Mask Greater(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+    static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm512_mask_blend_ps(mask, ifClear, ifSet); }
+    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
+};
+
+// Chains per stream: enough independent products in flight to keep the core busy.
+using Ops = Avx512;
+constexpr int kUniformChains = 2;
+constexpr int kSquaredChains = 2;
+constexpr int kAnimationChains = 1;
+#include "render/simd/KernelEntries.inc"
+
+void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
+    std::size_t n = 0;
+    for (; n + Avx512::kLanes <= count; n += Avx512::kLanes) {
+        _mm512_storeu_ps(values + n, simd::MapToNoise<Avx512>(Avx512::Load(states + n)));
+    }
+    if (n < count) {
+        const int rest = static_cast<int>(count - n);
+        const __m512 mapped = simd::MapToNoise<Avx512>(Avx512::LoadPartial(states + n, rest));
+        Avx512::StorePartial(values + n, _mm512_castps_si512(mapped), rest);
+    }
+}
+
+} // namespace
+} // namespace speklor::avx512
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#pragma GCC diagnostic pop
+
+namespace speklor::avx512 {
+
+namespace {
+
+// XCR0 bits the OS sets when it saves a state on every context switch: SSE and AVX
+// (bits 1, 2), and the opmask, the upper halves of zmm0..15 and zmm16..31 (bits 5..7).
+constexpr std::uint32_t kZmmStateBits = 0xE6;
+
+// Baseline code, like the row itself. The CPU's feature bits say only what the core
+// can do; XGETBV says whether the OS saves the ZMM and mask registers, without which
+// a thread switch would lose them. Both are asked on every call.
+bool Supported() noexcept {
+    if (!__builtin_cpu_supports("avx512f")) return false;
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0) return false;
+    std::uint32_t low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (low & kZmmStateBits) == kZmmStateBits;
+}
+
+} // namespace
+
+extern constinit const InstructionSetInfo kInstructionSet{"avx512", Supported, kKernelEntries, MapStates};
+
+} // namespace speklor::avx512
