@@ -75,6 +75,11 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
             ->type_name("K/N");
     render->add_flag("--skip-existing", args.skipExisting,
                      "leave alone every frame whose output file exists and render the rest");
+    render->add_option("--compression", args.compression,
+                       "compression of the output frames in OpenImageIO's spellings: zip:1, lzw, piz, dwaa:45, "
+                       "none, ...; checked against the output format (default: zip:1 for PNG and TIFF, the "
+                       "format's own otherwise)")
+        ->type_name("NAME[:LEVEL]");
     // The choices are the module's: listed below the options from its declarations.
     std::vector<std::pair<const ControlOption*, CLI::Option*>> controlOptions;
     std::vector<std::string> typed(std::size(kControlOptions));

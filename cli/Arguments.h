@@ -26,6 +26,7 @@ struct Arguments {
     std::optional<std::string> contactSheet;
     std::optional<std::string> chunk;  // K/N: only the K-th of N parts of the frames
     bool skipExisting = false;
+    std::optional<std::string> compression;  // NAME[:LEVEL] of the output frames
     ControlRequest controls;
     bool legacy = false;
     int framesPerSecond = 24;

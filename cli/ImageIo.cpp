@@ -154,7 +154,7 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha) {
 }
 
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
-                const ImageOrigin* origin) {
+                const ImageOrigin* origin, const OutputCompression* compression) {
     const LibraryOutputSilenced quiet;
     auto out = OIIO::ImageOutput::create(formatPath);
     if (!out) {
@@ -172,6 +172,7 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
         spec.full_height = origin->fullHeight;
     }
     spec.attribute("oiio:UnassociatedAlpha", 1);
+    ApplyCompression(spec, out->format_name(), compression);
     if (!out->open(writePath, spec)) {
         throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()));
     }

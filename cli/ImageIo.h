@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/ArgbImage.h"
+#include "cli/Compression.h"
 
 namespace speklor::cli {
 
@@ -44,8 +45,9 @@ void CheckRowAddressing(const std::string& path, long long width, long long heig
 void CheckWritableFormat(const std::string& path, bool needsAlpha = true);
 
 // Writes `image` as RGBA to `writePath` in the format that `formatPath`'s extension
-// names (the two differ while writing under a temporary name).
+// names (the two differ while writing under a temporary name), compressed as
+// `compression` says, or by default as ApplyCompression chooses.
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
-                const ImageOrigin* origin = nullptr);
+                const ImageOrigin* origin = nullptr, const OutputCompression* compression = nullptr);
 
 } // namespace speklor::cli

@@ -5,6 +5,7 @@
 
 #include "cli/Chunk.h"
 #include "cli/Commands.h"
+#include "cli/Compression.h"
 #include "cli/ExitStatus.h"
 #include "cli/ImageIo.h"
 #include "cli/ModuleSession.h"
@@ -42,6 +43,8 @@ int RunRender(const Arguments& args) {
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;
     const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
+    std::optional<OutputCompression> compression;
+    if (args.compression) compression = CheckCompression(*args.compression, args.output);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
     const ResolvedControls controls = ResolveControls(args.controls, session.declared());
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
@@ -76,6 +79,11 @@ int RunRender(const Arguments& args) {
     settings.threads = args.threads;
     settings.progress = Progress::WantedFor(args.quiet);
     settings.framesPerSecond = args.framesPerSecond;
+    settings.compression = compression;
+    if (compression && compression->lossy && !args.quiet) {
+        std::cerr << "speklor: note: " << compression->name << " compression loses detail: the " << compression->format
+                  << " files will not hold the rendered values exactly\n";
+    }
     RenderSequence(session, plan, settings);
 
     if (!args.quiet) {

@@ -94,7 +94,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
                 if (!job.output.empty()) {
-                    WriteImage(job.output, staged.stage(job.output), rendered, &input.origin);
+                    WriteImage(job.output, staged.stage(job.output), rendered, &input.origin,
+                               settings.compression ? &*settings.compression : nullptr);
                 }
                 if (!sheetTiles.empty()) sheetTiles[i] = OverCheckerboard(rendered, tileSide);
                 if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, gifSide);

@@ -3,6 +3,9 @@
 // when every frame, the contact sheet and the GIF are done.
 #pragma once
 
+#include <optional>
+
+#include "cli/Compression.h"
 #include "cli/Controls.h"
 #include "cli/ModuleSession.h"
 #include "cli/Sequence.h"
@@ -15,6 +18,7 @@ struct RenderSettings {
     unsigned threads = 0;  // 0: every core
     bool progress = false;
     int framesPerSecond = 24;
+    std::optional<OutputCompression> compression;  // of the frames; ours by default
 };
 
 // Throws CliError; on failure nothing of the outputs is left behind.
