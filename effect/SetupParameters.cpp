@@ -6,6 +6,7 @@
 #include "effect/ModuleIdentity.h"
 #include "effect/ParamIndex.h"
 #include "effect/StringLookup.h"
+#include "render/ControlValues.h"
 
 namespace speklor {
 
@@ -65,9 +66,9 @@ void Amount(Declarer& d, bool legacy) {
         FloatSliderValue& s = def.u.floatSlider;
         s.value = 0.0;
         s.validMin = 0.0f;
-        s.validMax = 10000.0f;
+        s.validMax = static_cast<float>(kAmountValidMaxPercent);
         s.sliderMin = 0.0f;
-        s.sliderMax = 100.0f;
+        s.sliderMax = static_cast<float>(kAmountSliderMaxPercent);
         s.defaultValue = 0.0f;
         s.precision = 1;
         s.displayFlags = 1;
@@ -89,17 +90,17 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
     ErrorCode result = kNoError;
 
     d.clear().flags = kParamFlagNotifyOnChange;
-    Popup(d, kParamNoise, StrNoiseName, 1, 5, StrNoiseChoices);
+    Popup(d, kParamNoise, StrNoiseName, kDefaultNoiseType, 5, StrNoiseChoices);
     if ((result = d.add()) != kNoError) return result;
 
     d.clear();
     Amount(d, legacy);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, 2, 4, StrOriginalAlphaChoices);
+    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kDefaultAlphaMode, 4, StrOriginalAlphaChoices);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOverflow, StrOverflowName, 2, 3, StrOverflowChoices);
+    Popup(d, kParamOverflow, StrOverflowName, kDefaultOverflowMode, 3, StrOverflowChoices);
     if ((result = d.add()) != kNoError) return result;
 
     {
@@ -140,8 +141,8 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
         s.value = 1;
         s.textBuffer1[0] = '\0';
         s.textBuffer2[0] = '\0';
-        s.validMin = 1;
-        s.validMax = 88;
+        s.validMin = kMinRevolutions;
+        s.validMax = kMaxRevolutions;
         s.sliderMin = 1;
         s.sliderMax = 30;
         s.defaultValue = 1;

@@ -1,0 +1,23 @@
+#include "frei0r/AngleWord.h"
+
+#include <cmath>
+
+#include "render/Keyframes.h"
+
+namespace speklor::frei0r {
+
+std::int32_t AngleWord(double angle, double speed, double time, bool cycle, std::int32_t revolutions) noexcept {
+    const double x = static_cast<double>(kWholeTurn) * (angle + speed * time);
+    // 2^62 keeps llround well inside 64 bits; a larger angle has lost every bit below
+    // a turn anyway.
+    if (!std::isfinite(x) || std::fabs(x) >= 0x1p62) return 0;
+    const std::int64_t word = std::llround(x);
+    if (cycle) {
+        const std::int64_t period = std::int64_t{revolutions} * kWholeTurn;
+        const std::int64_t reduced = word % period;
+        return static_cast<std::int32_t>(reduced < 0 ? reduced + period : reduced);
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(word)));
+}
+
+} // namespace speklor::frei0r
