@@ -1,4 +1,4 @@
-// Fuzzes the command line's frame-pattern and frame-list parsers: neither may throw,
+// Fuzzes the command line's frame-pattern, frame-list and chunk parsers: none may throw,
 // and what they accept must be consistent.
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/Chunk.h"
 #include "cli/FramePattern.h"
 #include "cli/FrameRange.h"
 
@@ -19,6 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (range.frames.empty() || range.frames.size() > kMaxFrames) std::abort();
         for (std::size_t i = 1; i < range.frames.size(); ++i) {
             if (range.frames[i] <= range.frames[i - 1]) std::abort();  // ascending, once each
+        }
+    }
+
+    const ChunkResult chunk = ParseChunk(text);
+    if (chunk.ok()) {
+        const Chunk c = chunk.chunk;
+        if (c.index < 1 || c.index > c.count || c.count > kMaxChunks) std::abort();
+        // Its part of any list lies inside the list, and the parts before it end where it begins.
+        for (const std::size_t length : {std::size_t{0}, std::size_t{1}, c.count - 1, c.count, c.count + 1, kMaxFrames}) {
+            const ChunkSpan span = SpanOf(c, length);
+            if (span.begin > span.end || span.end > length) std::abort();
+            if (c.index > 1 && SpanOf(Chunk{c.index - 1, c.count}, length).end != span.begin) std::abort();
+            if (c.index == c.count && span.end != length) std::abort();
         }
     }
 
