@@ -6,11 +6,13 @@
 
 namespace speklor::frei0r {
 
-std::int32_t AngleWord(double angle, double speed, double time, bool cycle, std::int32_t revolutions) noexcept {
+std::int32_t AngleWord(double angle, double speed, double time, bool cycle,
+                       std::int32_t revolutions) noexcept {
     const double x = static_cast<double>(kWholeTurn) * (angle + speed * time);
     // 2^62 keeps llround well inside 64 bits; a larger angle has lost every bit below
     // a turn anyway.
-    if (!std::isfinite(x) || std::fabs(x) >= 0x1p62) return 0;
+    if (!std::isfinite(x) || std::fabs(x) >= 0x1p62)
+        return 0;
     const std::int64_t word = std::llround(x);
     if (cycle) {
         const std::int64_t period = std::int64_t{revolutions} * kWholeTurn;

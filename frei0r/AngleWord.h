@@ -11,6 +11,7 @@ namespace speklor::frei0r {
 // with halves away from zero; 0 when x is not finite or |x| >= 2^62. With cycling,
 // reduced into 0 .. revolutions * 23592960 - 1 (revolutions >= 1); otherwise taken
 // modulo 2^32 as a signed word.
-std::int32_t AngleWord(double angle, double speed, double time, bool cycle, std::int32_t revolutions) noexcept;
+std::int32_t AngleWord(double angle, double speed, double time, bool cycle,
+                       std::int32_t revolutions) noexcept;
 
 } // namespace speklor::frei0r

@@ -19,8 +19,10 @@ constexpr std::string_view ChoiceEntry(std::string_view texts, std::int32_t valu
     std::size_t begin = 0;
     for (std::int32_t v = 1; begin <= texts.size(); ++v) {
         std::size_t end = begin;
-        while (end < texts.size() && texts[end] != '|') ++end;
-        if (v == value) return texts.substr(begin, end - begin);
+        while (end < texts.size() && texts[end] != '|')
+            ++end;
+        if (v == value)
+            return texts.substr(begin, end - begin);
         begin = end + 1;
     }
     return {};
@@ -31,11 +33,14 @@ constexpr std::string_view ChoiceEntry(std::string_view texts, std::int32_t valu
 // do not count.
 constexpr bool SameChoiceName(std::string_view typed, std::string_view text) noexcept {
     constexpr auto separator = [](char c) { return c == ' ' || c == '-' || c == '_'; };
-    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    constexpr auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     std::size_t i = 0, j = 0;
     const auto skip = [&](std::string_view s, std::size_t& k) {
         bool any = false;
-        while (k < s.size() && separator(s[k])) ++k, any = true;
+        while (k < s.size() && separator(s[k]))
+            ++k, any = true;
         return any;
     };
     skip(typed, i);
@@ -43,8 +48,10 @@ constexpr bool SameChoiceName(std::string_view typed, std::string_view text) noe
     while (i < typed.size() && j < text.size()) {
         const bool gapTyped = skip(typed, i);
         const bool gapText = skip(text, j);
-        if (i == typed.size() || j == text.size()) break;
-        if (gapTyped != gapText || lower(typed[i]) != lower(text[j])) return false;
+        if (i == typed.size() || j == text.size())
+            break;
+        if (gapTyped != gapText || lower(typed[i]) != lower(text[j]))
+            return false;
         ++i, ++j;
     }
     skip(typed, i);
@@ -57,15 +64,16 @@ constexpr bool SameChoiceName(std::string_view typed, std::string_view text) noe
 constexpr std::int32_t ChoiceValue(std::string_view texts, std::string_view typed) noexcept {
     for (std::int32_t v = 1;; ++v) {
         const std::string_view entry = ChoiceEntry(texts, v);
-        if (entry.empty()) return 0;
-        if (entry != kChoiceDivider && SameChoiceName(typed, entry)) return v;
+        if (entry.empty())
+            return 0;
+        if (entry != kChoiceDivider && SameChoiceName(typed, entry))
+            return v;
     }
 }
 
 // The texts in lower case, each closed by a NUL instead of the "|": what
 // f0r_get_param_value hands out (it must point at storage that outlives the call).
-template <std::size_t N>
-struct ChoiceSpellings {
+template <std::size_t N> struct ChoiceSpellings {
     std::array<char, N> text{};
 
     constexpr explicit ChoiceSpellings(const char (&texts)[N]) {
@@ -78,8 +86,10 @@ struct ChoiceSpellings {
     constexpr const char* operator[](std::int32_t value) const noexcept {
         std::size_t at = 0;
         for (std::int32_t v = 1; v < value; ++v) {
-            while (at < N && text[at] != '\0') ++at;
-            if (++at >= N) return nullptr;
+            while (at < N && text[at] != '\0')
+                ++at;
+            if (++at >= N)
+                return nullptr;
         }
         return value >= 1 ? text.data() + at : nullptr;
     }

@@ -20,12 +20,15 @@
 using speklor::frei0r::FilterInstance;
 using speklor::frei0r::kFilterParamCount;
 
-SPEKLOR_FREI0R_ENTRY int f0r_init(void) { return 1; }
+SPEKLOR_FREI0R_ENTRY int f0r_init(void) {
+    return 1;
+}
 
 SPEKLOR_FREI0R_ENTRY void f0r_deinit(void) {}
 
 SPEKLOR_FREI0R_ENTRY void f0r_get_plugin_info(f0r_plugin_info_t* info) {
-    if (info == nullptr) return;
+    if (info == nullptr)
+        return;
     // Hosts derive their names from this one: frei0r-filter-speklor (GStreamer),
     // filter_name=speklor (ffmpeg, by file name), frei0r.speklor (MLT).
     info->name = "Speklor";
@@ -40,7 +43,8 @@ SPEKLOR_FREI0R_ENTRY void f0r_get_plugin_info(f0r_plugin_info_t* info) {
 }
 
 SPEKLOR_FREI0R_ENTRY void f0r_get_param_info(f0r_param_info_t* info, int param_index) {
-    if (info == nullptr || param_index < 0 || param_index >= kFilterParamCount) return;
+    if (info == nullptr || param_index < 0 || param_index >= kFilterParamCount)
+        return;
     const auto& param = speklor::frei0r::ParamInfo(param_index);
     info->name = param.name;
     info->type = param.type;
@@ -51,10 +55,15 @@ SPEKLOR_FREI0R_ENTRY f0r_instance_t f0r_construct(unsigned int width, unsigned i
     return new (std::nothrow) FilterInstance(width, height);
 }
 
-SPEKLOR_FREI0R_ENTRY void f0r_destruct(f0r_instance_t instance) { delete static_cast<FilterInstance*>(instance); }
+SPEKLOR_FREI0R_ENTRY void f0r_destruct(f0r_instance_t instance) {
+    delete static_cast<FilterInstance*>(instance);
+}
 
-SPEKLOR_FREI0R_ENTRY void f0r_set_param_value(f0r_instance_t instance, f0r_param_t param, int param_index) {
-    if (instance == nullptr || param == nullptr || param_index < 0 || param_index >= kFilterParamCount) return;
+SPEKLOR_FREI0R_ENTRY void f0r_set_param_value(f0r_instance_t instance, f0r_param_t param,
+                                              int param_index) {
+    if (instance == nullptr || param == nullptr || param_index < 0 ||
+        param_index >= kFilterParamCount)
+        return;
     try {
         static_cast<FilterInstance*>(instance)->set(param_index, param);
     } catch (...) {
@@ -62,13 +71,17 @@ SPEKLOR_FREI0R_ENTRY void f0r_set_param_value(f0r_instance_t instance, f0r_param
     }
 }
 
-SPEKLOR_FREI0R_ENTRY void f0r_get_param_value(f0r_instance_t instance, f0r_param_t param, int param_index) {
-    if (instance == nullptr || param == nullptr || param_index < 0 || param_index >= kFilterParamCount) return;
+SPEKLOR_FREI0R_ENTRY void f0r_get_param_value(f0r_instance_t instance, f0r_param_t param,
+                                              int param_index) {
+    if (instance == nullptr || param == nullptr || param_index < 0 ||
+        param_index >= kFilterParamCount)
+        return;
     static_cast<const FilterInstance*>(instance)->get(param_index, param);
 }
 
-SPEKLOR_FREI0R_ENTRY void f0r_update(f0r_instance_t instance, double time, const std::uint32_t* inframe,
-                                     std::uint32_t* outframe) {
-    if (instance == nullptr) return;
+SPEKLOR_FREI0R_ENTRY void f0r_update(f0r_instance_t instance, double time,
+                                     const std::uint32_t* inframe, std::uint32_t* outframe) {
+    if (instance == nullptr)
+        return;
     static_cast<const FilterInstance*>(instance)->update(time, inframe, outframe);
 }

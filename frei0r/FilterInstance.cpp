@@ -17,17 +17,23 @@ constexpr std::size_t kBytesPerPixel = kPixelBytes;
 
 const char* ChoiceTexts(int index) noexcept {
     switch (index) {
-        case kParamNoise: return kNoiseChoiceTexts;
-        case kParamOriginalAlpha: return kOriginalAlphaChoiceTexts;
-        default: return kOverflowChoiceTexts;
+    case kParamNoise:
+        return kNoiseChoiceTexts;
+    case kParamOriginalAlpha:
+        return kOriginalAlphaChoiceTexts;
+    default:
+        return kOverflowChoiceTexts;
     }
 }
 
 const char* Spelling(int index, std::int32_t value) noexcept {
     switch (index) {
-        case kParamNoise: return kNoiseSpellings[value];
-        case kParamOriginalAlpha: return kOriginalAlphaSpellings[value];
-        default: return kOverflowSpellings[value];
+    case kParamNoise:
+        return kNoiseSpellings[value];
+    case kParamOriginalAlpha:
+        return kOriginalAlphaSpellings[value];
+    default:
+        return kOverflowSpellings[value];
     }
 }
 
@@ -36,8 +42,10 @@ std::string ChoiceList(std::string_view texts) {
     std::vector<std::string_view> entries;
     for (std::int32_t v = 1;; ++v) {
         const std::string_view entry = ChoiceEntry(texts, v);
-        if (entry.empty()) break;
-        if (entry != kChoiceDivider) entries.push_back(entry);
+        if (entry.empty())
+            break;
+        if (entry != kChoiceDivider)
+            entries.push_back(entry);
     }
     std::string list;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -52,8 +60,10 @@ std::string ChoiceList(std::string_view texts) {
 FilterInstance::FilterInstance(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height), renders_(FitsImageView(width, height)) {
     if (!renders_) {
-        std::fprintf(stderr, "speklor: a %ux%u frame is too large to render; frames pass through unchanged\n",
-                     width, height);
+        std::fprintf(
+            stderr,
+            "speklor: a %ux%u frame is too large to render; frames pass through unchanged\n", width,
+            height);
     }
 }
 
@@ -68,12 +78,23 @@ void FilterInstance::set(int index, const void* param) {
     }
     const double number = *static_cast<const double*>(param);
     switch (index) {
-        case kParamAmount: values_.amount = number; break;
-        case kParamAngle: values_.angle = number; break;
-        case kParamSpeed: values_.speed = number; break;
-        case kParamCycleNoise: values_.cycleNoise = number; break;
-        case kParamCycleRevolutions: values_.cycleRevolutions = number; break;
-        default: break;
+    case kParamAmount:
+        values_.amount = number;
+        break;
+    case kParamAngle:
+        values_.angle = number;
+        break;
+    case kParamSpeed:
+        values_.speed = number;
+        break;
+    case kParamCycleNoise:
+        values_.cycleNoise = number;
+        break;
+    case kParamCycleRevolutions:
+        values_.cycleRevolutions = number;
+        break;
+    default:
+        break;
     }
 }
 
@@ -87,33 +108,55 @@ void FilterInstance::setChoice(int index, const char* typed, std::int32_t& value
     std::string key = std::to_string(index) + ":";
     key += text;
     for (const std::string& seen : reported_) {
-        if (seen == key) return;
+        if (seen == key)
+            return;
     }
     reported_.push_back(std::move(key));
     const std::string choices = ChoiceList(ChoiceTexts(index));
-    std::fprintf(stderr, "speklor: %s \"%.*s\" is not a choice (%s, in any case, dashes or spaces); keeping %s\n",
-                 ParamInfo(index).name, static_cast<int>(text.size()), text.data(), choices.c_str(),
-                 Spelling(index, value));
+    std::fprintf(
+        stderr,
+        "speklor: %s \"%.*s\" is not a choice (%s, in any case, dashes or spaces); keeping %s\n",
+        ParamInfo(index).name, static_cast<int>(text.size()), text.data(), choices.c_str(),
+        Spelling(index, value));
 }
 
 void FilterInstance::get(int index, void* param) const noexcept {
     double number = 0.0;
     switch (index) {
-        case kParamNoise: *static_cast<const char**>(param) = Spelling(index, values_.noise); return;
-        case kParamOriginalAlpha: *static_cast<const char**>(param) = Spelling(index, values_.originalAlpha); return;
-        case kParamOverflow: *static_cast<const char**>(param) = Spelling(index, values_.overflow); return;
-        case kParamAmount: number = values_.amount; break;
-        case kParamAngle: number = values_.angle; break;
-        case kParamSpeed: number = values_.speed; break;
-        case kParamCycleNoise: number = values_.cycleNoise; break;
-        case kParamCycleRevolutions: number = values_.cycleRevolutions; break;
-        default: return;
+    case kParamNoise:
+        *static_cast<const char**>(param) = Spelling(index, values_.noise);
+        return;
+    case kParamOriginalAlpha:
+        *static_cast<const char**>(param) = Spelling(index, values_.originalAlpha);
+        return;
+    case kParamOverflow:
+        *static_cast<const char**>(param) = Spelling(index, values_.overflow);
+        return;
+    case kParamAmount:
+        number = values_.amount;
+        break;
+    case kParamAngle:
+        number = values_.angle;
+        break;
+    case kParamSpeed:
+        number = values_.speed;
+        break;
+    case kParamCycleNoise:
+        number = values_.cycleNoise;
+        break;
+    case kParamCycleRevolutions:
+        number = values_.cycleRevolutions;
+        break;
+    default:
+        return;
     }
     *static_cast<double*>(param) = number;
 }
 
-void FilterInstance::update(double time, const std::uint32_t* in, std::uint32_t* out) const noexcept {
-    if (out == nullptr) return;
+void FilterInstance::update(double time, const std::uint32_t* in,
+                            std::uint32_t* out) const noexcept {
+    if (out == nullptr)
+        return;
     if (!renders_) {
         copyThrough(in, out);
         return;
@@ -122,13 +165,16 @@ void FilterInstance::update(double time, const std::uint32_t* in, std::uint32_t*
     const std::int64_t rowBytes = std::int64_t{width_} * kBytesPerPixel;
     const auto width = static_cast<std::int32_t>(width_);
     const auto height = static_cast<std::int32_t>(height_);
-    const SourceView source{reinterpret_cast<const std::uint8_t*>(in), rowBytes, width, height, AlphaPosition::Last};
-    const ImageView output{reinterpret_cast<std::uint8_t*>(out), rowBytes, width, height, AlphaPosition::Last};
+    const SourceView source{reinterpret_cast<const std::uint8_t*>(in), rowBytes, width, height,
+                            AlphaPosition::Last};
+    const ImageView output{reinterpret_cast<std::uint8_t*>(out), rowBytes, width, height,
+                           AlphaPosition::Last};
     // The angle and the Amount round on the way to the controls, so they are formed in
     // the render's floating-point state, not the host thread's.
     const DefaultFloatEnvironment environment;
     const NoiseControls controls = ControlsAt(values_, time);
-    if (RenderNoiseImage(controls, source, output) == RenderOutcome::Rendered) return;
+    if (RenderNoiseImage(controls, source, output) == RenderOutcome::Rendered)
+        return;
     // No noise to add: the module's host copies the layer, or fills it when Scale
     // would have made every alpha 0.
     if (controls.alphaMode == kAlphaScale || in == nullptr) {

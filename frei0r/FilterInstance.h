@@ -13,7 +13,7 @@
 namespace speklor::frei0r {
 
 class FilterInstance {
-public:
+  public:
     // A frame the render core cannot address is refused here, with one line on
     // stderr; updates then copy the input through.
     FilterInstance(std::uint32_t width, std::uint32_t height);
@@ -26,7 +26,7 @@ public:
 
     void update(double time, const std::uint32_t* in, std::uint32_t* out) const noexcept;
 
-private:
+  private:
     void setChoice(int index, const char* typed, std::int32_t& value);
     void copyThrough(const std::uint32_t* in, std::uint32_t* out) const noexcept;
 
@@ -34,7 +34,7 @@ private:
     std::uint32_t height_;
     bool renders_;
     FilterValues values_;
-    std::vector<std::string> reported_;  // "<index>:<string>" of every bad string reported
+    std::vector<std::string> reported_; // "<index>:<string>" of every bad string reported
 };
 
 } // namespace speklor::frei0r

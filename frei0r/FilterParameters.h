@@ -25,7 +25,7 @@ inline constexpr int kFilterParamCount = 8;
 
 struct FilterParamInfo {
     const char* name;
-    int type;  // F0R_PARAM_*
+    int type; // F0R_PARAM_*
     const char* explanation;
 };
 
@@ -41,7 +41,7 @@ struct FilterValues {
     std::int32_t overflow = kDefaultOverflowMode;
     double angle = 0.0;
     double speed = 0.0;
-    double cycleNoise = 0.0;  // a frei0r bool: on from 0.5
+    double cycleNoise = 0.0; // a frei0r bool: on from 0.5
     double cycleRevolutions = 1.0 / kMaxRevolutions;
 };
 

@@ -12,7 +12,8 @@ namespace speklor {
 
 // "|" between entries. The Noise popup draws a line between the static and the
 // animated types: that entry takes the value kNoiseDivider but is no choice.
-inline constexpr char kNoiseChoiceTexts[] = "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation";
+inline constexpr char kNoiseChoiceTexts[] =
+    "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation";
 inline constexpr char kOriginalAlphaChoiceTexts[] = "Add|Clamp|Scale|Edges";
 inline constexpr char kOverflowChoiceTexts[] = "Clip|Wrap Back|Wrap";
 inline constexpr char kChoiceDivider[] = "(-";

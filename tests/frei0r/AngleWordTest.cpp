@@ -24,22 +24,23 @@ struct Case {
 
 constexpr Case kCases[] = {
     {"an eighth of a turn is 45 degrees", 0.125, 0, 0, false, 1, 2949120},
-    {"speed times time is added", 0.125, 0.5, 0.04, false, 1, 3420979},        // 3420979.2
-    {"rounds to nearest", 0.125, 0.5, 0.12, false, 1, 4364698},                // 4364697.6
+    {"speed times time is added", 0.125, 0.5, 0.04, false, 1, 3420979}, // 3420979.2
+    {"rounds to nearest", 0.125, 0.5, 0.12, false, 1, 4364698},         // 4364697.6
     {"milliseconds at a thousandth of the speed", 0.125, 0.0005, 40, false, 1, 3420979},
-    {"a half rounds away from zero", 0x1p-20, 0, 0, false, 1, 23},             // 22.5
-    {"a negative half too", -0x1p-20, 0, 0, false, 1, -23},                    // -22.5
+    {"a half rounds away from zero", 0x1p-20, 0, 0, false, 1, 23}, // 22.5
+    {"a negative half too", -0x1p-20, 0, 0, false, 1, -23},        // -22.5
     {"negative speed", 0, -0.25, 1, false, 1, -5898240},
-    {"beyond 2^31 wraps to a negative word", 100, 0, 0, false, 1, -1935671296},  // 2359296000 - 2^32
-    {"beyond 2^32 keeps the low word", 200, 0, 0, false, 1, 423624704},          // 4718592000 - 2^32
-    {"just under 2^62 keeps the low word", 0x1p37 + 0.125, 0, 0, false, 1, 2949120},  // 45*2^56 + 45*2^16
-    {"2^62 and more is 0", 0x1p38 + 0.25, 0, 0, false, 1, 0},                    // 45*2^57 + 45*2^17
+    {"beyond 2^31 wraps to a negative word", 100, 0, 0, false, 1, -1935671296}, // 2359296000 - 2^32
+    {"beyond 2^32 keeps the low word", 200, 0, 0, false, 1, 423624704},         // 4718592000 - 2^32
+    {"just under 2^62 keeps the low word", 0x1p37 + 0.125, 0, 0, false, 1,
+     2949120},                                                // 45*2^56 + 45*2^16
+    {"2^62 and more is 0", 0x1p38 + 0.25, 0, 0, false, 1, 0}, // 45*2^57 + 45*2^17
     {"cycling reduces into one cycle", 1.25, 0, 0, true, 1, 5898240},
     {"cycling takes negative angles up", -0.25, 0, 0, true, 1, 17694720},
     {"a whole cycle is 0", 1.75, 0.5, 0.5, true, 2, 0},
     {"two revolutions", 1.25, 0, 0, true, 2, 29491200},
-    {"44 revolutions", 100, 0, 0, true, 44, 283115520},   // 2359296000 - 2 * 1038090240
-    {"88 revolutions", 100, 0, 0, true, 88, 283115520},   // 2359296000 - 2076180480
+    {"44 revolutions", 100, 0, 0, true, 44, 283115520}, // 2359296000 - 2 * 1038090240
+    {"88 revolutions", 100, 0, 0, true, 88, 283115520}, // 2359296000 - 2076180480
     {"cycling a huge angle", 0x1p38 + 0.25, 0, 0, true, 3, 0},
     {"NaN angle", kNaN, 0, 0, false, 1, 0},
     {"infinite angle", kInf, 0, 0, true, 1, 0},

@@ -17,18 +17,20 @@ namespace {
 
 using Frame = std::vector<std::uint32_t>;
 
-constexpr unsigned kWidth = 45;  // odd, so vector remainders are exercised
+constexpr unsigned kWidth = 45; // odd, so vector remainders are exercised
 constexpr unsigned kHeight = 8;
 constexpr int kThreads = 8;
 constexpr int kFramesPerThread = 12;
 
-const char* const kNoises[] = {"uniform random", "squared random", "uniform animation", "squared animation"};
+const char* const kNoises[] = {"uniform random", "squared random", "uniform animation",
+                               "squared animation"};
 const char* const kAlphas[] = {"add", "clamp", "scale", "edges"};
 const char* const kOverflows[] = {"clip", "wrap back", "wrap"};
 
 Frame Source(int seed) {
     Frame frame(kWidth * kHeight);
-    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>((i + seed) * 2654435761u);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<std::uint32_t>((i + seed) * 2654435761u);
     return frame;
 }
 
@@ -45,14 +47,17 @@ void Configure(PluginInstance& plugin, int k) {
 
 TEST(ConcurrentUpdates, OneInstancePerThread) {
     const Frame source = Source(3);
-    std::vector<std::vector<Frame>> serial(kThreads, std::vector<Frame>(kFramesPerThread, Frame(source.size())));
+    std::vector<std::vector<Frame>> serial(
+        kThreads, std::vector<Frame>(kFramesPerThread, Frame(source.size())));
     for (int t = 0; t < kThreads; ++t) {
         PluginInstance plugin(kWidth, kHeight);
         Configure(plugin, t);
-        for (int f = 0; f < kFramesPerThread; ++f) plugin.update(f / 25.0, source.data(), serial[t][f].data());
+        for (int f = 0; f < kFramesPerThread; ++f)
+            plugin.update(f / 25.0, source.data(), serial[t][f].data());
     }
 
-    std::vector<std::vector<Frame>> parallel(kThreads, std::vector<Frame>(kFramesPerThread, Frame(source.size())));
+    std::vector<std::vector<Frame>> parallel(
+        kThreads, std::vector<Frame>(kFramesPerThread, Frame(source.size())));
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -64,9 +69,11 @@ TEST(ConcurrentUpdates, OneInstancePerThread) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     for (int t = 0; t < kThreads; ++t) {
-        for (int f = 0; f < kFramesPerThread; ++f) EXPECT_EQ(parallel[t][f], serial[t][f]) << t << " " << f;
+        for (int f = 0; f < kFramesPerThread; ++f)
+            EXPECT_EQ(parallel[t][f], serial[t][f]) << t << " " << f;
     }
 }
 
@@ -97,13 +104,16 @@ TEST(ConcurrentUpdates, SlicesOfOneFrameOnOneInstance) {
         for (int round = 0; round < kRounds; ++round) {
             for (unsigned s = 0; s < kSlices; ++s) {
                 threads.emplace_back([&, round, s] {
-                    plugin.update(0.5, source.data() + s * sliceWords, parallel[round].data() + s * sliceWords);
+                    plugin.update(0.5, source.data() + s * sliceWords,
+                                  parallel[round].data() + s * sliceWords);
                 });
             }
         }
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        for (const Frame& frame : parallel) EXPECT_EQ(frame, serial) << k;
+        for (const Frame& frame : parallel)
+            EXPECT_EQ(frame, serial) << k;
     }
 }
 

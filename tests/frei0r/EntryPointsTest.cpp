@@ -15,7 +15,16 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-enum Param { kNoise, kAmount, kOriginalAlpha, kOverflow, kAngle, kSpeed, kCycleNoise, kCycleRevolutions };
+enum Param {
+    kNoise,
+    kAmount,
+    kOriginalAlpha,
+    kOverflow,
+    kAngle,
+    kSpeed,
+    kCycleNoise,
+    kCycleRevolutions
+};
 
 TEST(PluginInfo, AFilterOnRgbaNamedSpeklor) {
     f0r_plugin_info_t info{};
@@ -121,8 +130,10 @@ TEST(Parameters, AnUnknownChoiceKeepsThePreviousOneAndIsReportedOncePerValue) {
 
     testing::internal::CaptureStderr();
     // Near misses, the divider, and an empty string are no choices.
-    for (const char* bad : {"uniform", "wrapback", "(-", "", "uniform random x"}) plugin.set(kNoise, bad);
-    for (int frame = 0; frame < 5; ++frame) plugin.set(kNoise, "uniform");  // as MLT sets it before every frame
+    for (const char* bad : {"uniform", "wrapback", "(-", "", "uniform random x"})
+        plugin.set(kNoise, bad);
+    for (int frame = 0; frame < 5; ++frame)
+        plugin.set(kNoise, "uniform"); // as MLT sets it before every frame
     plugin.set(kOverflow, "uniform");
     const std::string first = testing::internal::GetCapturedStderr();
 
@@ -134,11 +145,12 @@ TEST(Parameters, AnUnknownChoiceKeepsThePreviousOneAndIsReportedOncePerValue) {
     }
     ASSERT_EQ(lines.size(), 6u) << first;
     EXPECT_EQ(lines[0],
-              "speklor: Noise \"uniform\" is not a choice (Uniform Random, Squared Random, Uniform Animation or "
+              "speklor: Noise \"uniform\" is not a choice (Uniform Random, Squared Random, Uniform "
+              "Animation or "
               "Squared Animation, in any case, dashes or spaces); keeping squared animation");
-    EXPECT_EQ(lines[5],
-              "speklor: Overflow \"uniform\" is not a choice (Clip, Wrap Back or Wrap, in any case, dashes or "
-              "spaces); keeping clip");
+    EXPECT_EQ(lines[5], "speklor: Overflow \"uniform\" is not a choice (Clip, Wrap Back or Wrap, "
+                        "in any case, dashes or "
+                        "spaces); keeping clip");
 
     // Another instance reports for itself; a null string is no choice either.
     PluginInstance other(8, 8);
@@ -174,9 +186,10 @@ TEST(Construct, AFrameTooLargeToAddressIsRefusedWithOneLine) {
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(wide, nullptr);
     ASSERT_NE(tall, nullptr);
-    EXPECT_EQ(said,
-              "speklor: a 2147483648x1 frame is too large to render; frames pass through unchanged\n"
-              "speklor: a 1x2147483648 frame is too large to render; frames pass through unchanged\n");
+    EXPECT_EQ(
+        said,
+        "speklor: a 2147483648x1 frame is too large to render; frames pass through unchanged\n"
+        "speklor: a 1x2147483648 frame is too large to render; frames pass through unchanged\n");
     BuiltFilter().destruct(wide);
     BuiltFilter().destruct(tall);
 
@@ -188,7 +201,8 @@ TEST(Construct, AFrameTooLargeToAddressIsRefusedWithOneLine) {
     testing::internal::CaptureStderr();
     f0r_instance_t past = BuiltFilter().construct(0x7FFFFFFFu, 1073741825u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "speklor: a 2147483647x1073741825 frame is too large to render; frames pass through unchanged\n");
+              "speklor: a 2147483647x1073741825 frame is too large to render; frames pass through "
+              "unchanged\n");
     BuiltFilter().destruct(largest);
     BuiltFilter().destruct(past);
 }

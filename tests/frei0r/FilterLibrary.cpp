@@ -8,10 +8,10 @@ namespace speklor::test {
 
 namespace {
 
-template <typename Fn>
-void Resolve(void* handle, const char* name, Fn& fn) {
+template <typename Fn> void Resolve(void* handle, const char* name, Fn& fn) {
     void* symbol = dlsym(handle, name);
-    if (symbol == nullptr) throw std::runtime_error(std::string("speklor.so lacks ") + name);
+    if (symbol == nullptr)
+        throw std::runtime_error(std::string("speklor.so lacks ") + name);
     fn = reinterpret_cast<Fn>(symbol);
 }
 
@@ -19,7 +19,8 @@ void Resolve(void* handle, const char* name, Fn& fn) {
 
 FilterLibrary::FilterLibrary(const std::filesystem::path& path)
     : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    if (handle_ == nullptr) throw std::runtime_error(std::string("cannot load ") + path.string() + ": " + dlerror());
+    if (handle_ == nullptr)
+        throw std::runtime_error(std::string("cannot load ") + path.string() + ": " + dlerror());
     Resolve(handle_, "f0r_init", init);
     Resolve(handle_, "f0r_deinit", deinit);
     Resolve(handle_, "f0r_get_plugin_info", getPluginInfo);
@@ -29,7 +30,8 @@ FilterLibrary::FilterLibrary(const std::filesystem::path& path)
     Resolve(handle_, "f0r_set_param_value", setParamValue);
     Resolve(handle_, "f0r_get_param_value", getParamValue);
     Resolve(handle_, "f0r_update", update);
-    if (init() != 1) throw std::runtime_error("f0r_init failed");
+    if (init() != 1)
+        throw std::runtime_error("f0r_init failed");
 }
 
 FilterLibrary::~FilterLibrary() {
@@ -44,12 +46,17 @@ FilterLibrary& BuiltFilter() {
 
 PluginInstance::PluginInstance(unsigned width, unsigned height, FilterLibrary& library)
     : library_(library), handle_(library.construct(width, height)) {
-    if (handle_ == nullptr) throw std::runtime_error("f0r_construct returned no instance");
+    if (handle_ == nullptr)
+        throw std::runtime_error("f0r_construct returned no instance");
 }
 
-PluginInstance::~PluginInstance() { library_.destruct(handle_); }
+PluginInstance::~PluginInstance() {
+    library_.destruct(handle_);
+}
 
-void PluginInstance::set(int index, double value) { library_.setParamValue(handle_, &value, index); }
+void PluginInstance::set(int index, double value) {
+    library_.setParamValue(handle_, &value, index);
+}
 
 void PluginInstance::set(int index, const char* text) {
     f0r_param_string value = const_cast<char*>(text);
@@ -65,7 +72,8 @@ double PluginInstance::number(int index) const {
 std::string PluginInstance::text(int index) const {
     f0r_param_string value = nullptr;
     library_.getParamValue(handle_, &value, index);
-    if (value == nullptr) throw std::runtime_error("f0r_get_param_value gave no string");
+    if (value == nullptr)
+        throw std::runtime_error("f0r_get_param_value gave no string");
     return value;
 }
 

@@ -26,7 +26,7 @@ struct FilterLibrary {
     void (*getParamValue)(f0r_instance_t, f0r_param_t, int);
     void (*update)(f0r_instance_t, double, const std::uint32_t*, std::uint32_t*);
 
-private:
+  private:
     void* handle_;
 };
 
@@ -36,7 +36,7 @@ FilterLibrary& BuiltFilter();
 
 // One instance, destructed at the end of its scope, with typed setters and getters.
 class PluginInstance {
-public:
+  public:
     PluginInstance(unsigned width, unsigned height, FilterLibrary& library = BuiltFilter());
     ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
@@ -50,7 +50,7 @@ public:
     std::string text(int index) const;
     void update(double time, const std::uint32_t* in, std::uint32_t* out) const;
 
-private:
+  private:
     FilterLibrary& library_;
     f0r_instance_t handle_;
 };

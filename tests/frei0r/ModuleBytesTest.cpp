@@ -33,37 +33,73 @@ struct Case {
     ModuleControls module;
 };
 
-constexpr double kOne = 1.0 / 88;  // the default: one revolution
+constexpr double kOne = 1.0 / 88; // the default: one revolution
 
 const Case kCases[] = {
-    {"defaults but Add and Clip", {"uniform random", 0.5, "add", "clip", 0, 0, 0, kOne}, 0, {1, 50, 1, 1, 0, false, 1}},
-    {"static type at 45 degrees", {"squared random", 0.37, "clamp", "wrap back", 0.125, 0, 0, kOne}, 7,
+    {"defaults but Add and Clip",
+     {"uniform random", 0.5, "add", "clip", 0, 0, 0, kOne},
+     0,
+     {1, 50, 1, 1, 0, false, 1}},
+    {"static type at 45 degrees",
+     {"squared random", 0.37, "clamp", "wrap back", 0.125, 0, 0, kOne},
+     7,
      {2, 37, 2, 2, 2949120, false, 1}},
-    {"speed over time", {"uniform animation", 1.5, "scale", "wrap", 0.125, 0.5, 0, kOne}, 0.04,
+    {"speed over time",
+     {"uniform animation", 1.5, "scale", "wrap", 0.125, 0.5, 0, kOne},
+     0.04,
      {4, 150, 3, 3, 3420979, false, 1}},
-    {"amount up to 10000 %, cycling 2 turns", {"squared animation", 250, "edges", "clip", 1.25, 0, 1, 2.0 / 88}, 0,
+    {"amount up to 10000 %, cycling 2 turns",
+     {"squared animation", 250, "edges", "clip", 1.25, 0, 1, 2.0 / 88},
+     0,
      {5, 10000, 4, 1, 29491200, true, 2}},
-    {"infinite amount", {"uniform random", kInf, "add", "wrap", 0.3, 0, 0, kOne}, 0, {1, 10000, 1, 3, 7077888, false, 1}},
-    {"negative amount copies", {"uniform random", -1, "add", "clip", 0, 0, 0, kOne}, 0, {1, 0, 1, 1, 0, false, 1}},
-    {"NaN amount in Scale fills", {"squared random", kNaN, "scale", "clip", 0, 0, 0, kOne}, 0,
+    {"infinite amount",
+     {"uniform random", kInf, "add", "wrap", 0.3, 0, 0, kOne},
+     0,
+     {1, 10000, 1, 3, 7077888, false, 1}},
+    {"negative amount copies",
+     {"uniform random", -1, "add", "clip", 0, 0, 0, kOne},
+     0,
+     {1, 0, 1, 1, 0, false, 1}},
+    {"NaN amount in Scale fills",
+     {"squared random", kNaN, "scale", "clip", 0, 0, 0, kOne},
+     0,
      {2, 0, 3, 1, 0, false, 1}},
-    {"half of 88 revolutions", {"uniform animation", 0.5, "add", "wrap back", 100, 0, 1, 0.5}, 0,
+    {"half of 88 revolutions",
+     {"uniform animation", 0.5, "add", "wrap back", 100, 0, 1, 0.5},
+     0,
      {4, 50, 1, 2, 283115520, true, 44}},
-    {"revolutions past 1 are 88", {"uniform random", 0.5, "add", "wrap back", 100, 0, 1, 7}, 0,
+    {"revolutions past 1 are 88",
+     {"uniform random", 0.5, "add", "wrap back", 100, 0, 1, 7},
+     0,
      {1, 50, 1, 2, 283115520, true, 88}},
-    {"NaN revolutions are 1, a bool is on from 0.5", {"squared random", 0.5, "edges", "wrap", -0.25, 0, 0.5, kNaN}, 0,
+    {"NaN revolutions are 1, a bool is on from 0.5",
+     {"squared random", 0.5, "edges", "wrap", -0.25, 0, 0.5, kNaN},
+     0,
      {2, 50, 4, 3, 17694720, true, 1}},
-    {"a bool under 0.5 is off", {"uniform random", 0.5, "add", "clip", 200, 0, 0.49, kOne}, 0,
+    {"a bool under 0.5 is off",
+     {"uniform random", 0.5, "add", "clip", 200, 0, 0.49, kOne},
+     0,
      {1, 50, 1, 1, 423624704, false, 1}},
-    {"static grain that loops", {"squared random", 0.8, "add", "clip", 1.75, 0.5, 1, 2.0 / 88}, 0.5,
+    {"static grain that loops",
+     {"squared random", 0.8, "add", "clip", 1.75, 0.5, 1, 2.0 / 88},
+     0.5,
      {2, 80, 1, 1, 0, true, 2}},
-    {"the same without cycling", {"squared random", 0.8, "add", "clip", 1.75, 0.5, 0, 2.0 / 88}, 0.5,
+    {"the same without cycling",
+     {"squared random", 0.8, "add", "clip", 1.75, 0.5, 0, 2.0 / 88},
+     0.5,
      {2, 80, 1, 1, 47185920, false, 2}},
-    {"NaN time", {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOne}, kNaN, {4, 50, 1, 1, 0, false, 1}},
-    {"huge speed", {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOne}, 1, {5, 50, 2, 1, 0, false, 1}},
+    {"NaN time",
+     {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOne},
+     kNaN,
+     {4, 50, 1, 1, 0, false, 1}},
+    {"huge speed",
+     {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOne},
+     1,
+     {5, 50, 2, 1, 0, false, 1}},
 };
 
-Rgba PluginRender(const FilterValues& v, double time, const Rgba& frame, unsigned width, unsigned height) {
+Rgba PluginRender(const FilterValues& v, double time, const Rgba& frame, unsigned width,
+                  unsigned height) {
     PluginInstance plugin(width, height);
     plugin.set(0, v.noise);
     plugin.set(1, v.amount);
@@ -74,12 +110,15 @@ Rgba PluginRender(const FilterValues& v, double time, const Rgba& frame, unsigne
     plugin.set(6, v.cycleNoise);
     plugin.set(7, v.cycleRevolutions);
     Rgba out(frame.size(), 0xA5);
-    plugin.update(time, reinterpret_cast<const std::uint32_t*>(frame.data()), reinterpret_cast<std::uint32_t*>(out.data()));
+    plugin.update(time, reinterpret_cast<const std::uint32_t*>(frame.data()),
+                  reinterpret_cast<std::uint32_t*>(out.data()));
     return out;
 }
 
 // Frames as hosts allocate them: 4-byte pixels on a 16-byte boundary.
-Rgba Frame(unsigned width, unsigned height, std::uint64_t seed) { return RandomRgba(std::size_t{width} * height * 4, seed); }
+Rgba Frame(unsigned width, unsigned height, std::uint64_t seed) {
+    return RandomRgba(std::size_t{width} * height * 4, seed);
+}
 
 TEST(ModuleBytes, EveryMappedControl) {
     constexpr unsigned kWidth = 37, kHeight = 5;
@@ -92,14 +131,16 @@ TEST(ModuleBytes, EveryMappedControl) {
 }
 
 TEST(ModuleBytes, EverySmallSizeAndEveryNoiseType) {
-    const char* noises[] = {"uniform random", "squared random", "uniform animation", "squared animation"};
+    const char* noises[] = {"uniform random", "squared random", "uniform animation",
+                            "squared animation"};
     for (unsigned width : {1u, 2u, 3u, 7u, 8u, 9u, 17u}) {
         for (unsigned height : {1u, 2u, 5u}) {
             const Rgba frame = Frame(width, height, width * 31 + height);
             for (int n = 0; n < 4; ++n) {
                 const FilterValues v{noises[n], 0.9, "add", "wrap back", 0.2, 0, 0, kOne};
                 const ModuleControls m{n < 2 ? n + 1 : n + 2, 90, 1, 2, 4718592, false, 1};
-                EXPECT_EQ(PluginRender(v, 0, frame, width, height), ModuleRender(frame, width, height, m))
+                EXPECT_EQ(PluginRender(v, 0, frame, width, height),
+                          ModuleRender(frame, width, height, m))
                     << noises[n] << " " << width << "x" << height;
             }
         }
@@ -131,7 +172,7 @@ TEST(ModuleBytes, TheHostThreadsFloatingPointStateChangesNothing) {
     const Rgba frame = Frame(kWidth, kHeight, 9);
     const FilterValues v{"squared animation", 0.37, "edges", "wrap", 0.125, 0.5, 0, kOne};
     const unsigned saved = _mm_getcsr();
-    const unsigned hostile = (saved & ~0x6000u) | 0x6000u | 0x8040u;  // toward zero, FTZ, DAZ
+    const unsigned hostile = (saved & ~0x6000u) | 0x6000u | 0x8040u; // toward zero, FTZ, DAZ
     _mm_setcsr(hostile);
     const Rgba out = PluginRender(v, 0.12, frame, kWidth, kHeight);
     const unsigned after = _mm_getcsr();

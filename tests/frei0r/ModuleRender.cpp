@@ -25,7 +25,8 @@ standin::Effect& CurrentRegistration() {
 
 Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls& controls) {
     const std::size_t bytes = std::size_t(width) * height * 4;
-    if (frame.size() < bytes) throw std::invalid_argument("frame smaller than its size");
+    if (frame.size() < bytes)
+        throw std::invalid_argument("frame smaller than its size");
     Rgba source(bytes), output(bytes);
     for (std::size_t i = 0; i < bytes; i += 4) {
         source[i] = frame[i + 3];
@@ -50,7 +51,8 @@ Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls
     values.setAngle(kParamSeedOrPhase, controls.angle);
     values.setCheckbox(kParamCycleNoise, controls.cycle ? 1 : 0);
     values.setSlider(kParamCycleRevolutions, controls.revolutions);
-    if (effect.render(in, out, values) != kNoError) throw std::runtime_error("the module's render failed");
+    if (effect.render(in, out, values) != kNoError)
+        throw std::runtime_error("the module's render failed");
 
     Rgba rgba(bytes);
     for (std::size_t i = 0; i < bytes; i += 4) {
@@ -71,7 +73,8 @@ Rgba RandomRgba(std::size_t bytes, std::uint64_t seed) {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
         z ^= z >> 31;
-        for (std::size_t k = 0; k < 8 && i + k < bytes; ++k) data[i + k] = static_cast<std::uint8_t>(z >> (8 * k));
+        for (std::size_t k = 0; k < 8 && i + k < bytes; ++k)
+            data[i + k] = static_cast<std::uint8_t>(z >> (8 * k));
     }
     return data;
 }

@@ -11,16 +11,16 @@ namespace speklor::test {
 
 // The module's controls, as its current registration takes them.
 struct ModuleControls {
-    std::int32_t noise;  // popup values from 1
+    std::int32_t noise; // popup values from 1
     double amountPercent;
     std::int32_t originalAlpha;
     std::int32_t overflow;
-    std::int32_t angle;  // 16.16 fixed-point degrees
+    std::int32_t angle; // 16.16 fixed-point degrees
     bool cycle;
     std::int32_t revolutions;
 };
 
-using Rgba = std::vector<std::uint8_t>;  // tight rows, 4 bytes a pixel, alpha last
+using Rgba = std::vector<std::uint8_t>; // tight rows, 4 bytes a pixel, alpha last
 
 // Thread-safe: the module is loaded and set up once per test program.
 Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls& controls);
