@@ -1,0 +1,169 @@
+// ffmpeg 5.1 runs the filter: `-vf frei0r=filter_name=speklor:filter_params=...`,
+// parameters in index order with "|" between them, time in milliseconds. ffmpeg
+// pads frame rows to 64 bytes and frei0r has no row stride, so only widths that are
+// a multiple of 16 come through tight: these tests use such widths, and pin the
+// padding so that a change in ffmpeg shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/frei0r/HostCases.h"
+#include "tests/frei0r/HostProgram.h"
+
+namespace speklor::test {
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// Speed is per millisecond in ffmpeg.
+std::string FilterParams(const HostCase& c) {
+    return std::string(c.noise) + "|" + Number(c.amount) + "|" + c.originalAlpha + "|" +
+           c.overflow + "|" + Number(c.angle) + "|" + Number(c.speed / 1000) + "|" +
+           (c.cycle ? "y" : "n") + "|" + Number(c.cycleRevolutions);
+}
+
+HostRun Ffmpeg(const ScratchFolder& folder, int width, int height, const std::string& filters) {
+    return RunHost({SPEKLOR_FFMPEG,
+                    "-nostdin",
+                    "-v",
+                    "error",
+                    "-y",
+                    "-f",
+                    "rawvideo",
+                    "-pix_fmt",
+                    "rgba",
+                    "-s",
+                    std::to_string(width) + "x" + std::to_string(height),
+                    "-r",
+                    std::to_string(kFramesPerSecond),
+                    "-i",
+                    "in.rgba",
+                    "-vf",
+                    filters,
+                    "-f",
+                    "rawvideo",
+                    "-pix_fmt",
+                    "rgba",
+                    "out.rgba"},
+                   folder);
+}
+
+TEST(Ffmpeg, EveryCaseEqualsTheModule) {
+    constexpr int kWidth = 48, kHeight = 37;
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    for (const HostCase& c : kHostCases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const Rgba clip = RandomRgba(frameBytes * kHostFrames, 101);
+        WriteFile(folder / "in.rgba", clip);
+        const HostRun run = Ffmpeg(folder, kWidth, kHeight,
+                                   "frei0r=filter_name=speklor:filter_params=" + FilterParams(c));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("speklor:"), std::string::npos) << run.output;
+        const Rgba out = ReadFile(folder / "out.rgba");
+        ASSERT_EQ(out.size(), clip.size());
+        for (int k = 0; k < kHostFrames; ++k) {
+            EXPECT_EQ(
+                FrameOf(out, frameBytes, k),
+                ModuleRender(FrameOf(clip, frameBytes, k), kWidth, kHeight, FrameControls(c, k)))
+                << "frame " << k;
+        }
+    }
+}
+
+TEST(Ffmpeg, AmountAboveOneAndTheDashedSpelling) {
+    constexpr int kWidth = 32, kHeight = 9;
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    ScratchFolder folder;
+    const Rgba clip = RandomRgba(frameBytes * 2, 7);
+    WriteFile(folder / "in.rgba", clip);
+    // 1.5 is 150 %; 0.5 turns is 11796480.
+    const HostRun run =
+        Ffmpeg(folder, kWidth, kHeight,
+               "frei0r=filter_name=speklor:filter_params=uniform-random|1.5|add|wrap-back|0.5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Rgba out = ReadFile(folder / "out.rgba");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(FrameOf(out, frameBytes, k),
+                  ModuleRender(FrameOf(clip, frameBytes, k), kWidth, kHeight,
+                               {1, 150, 1, 2, 11796480, false, 1}))
+            << "frame " << k;
+    }
+}
+
+TEST(Ffmpeg, TimeArrivesInMilliseconds) {
+    // At 0.001 turns per unit of time, frame 1 is 23592960 * 0.04 = 943718.4 when it
+    // arrives as 40 milliseconds; as 0.04 seconds it would be 943.7.
+    constexpr int kWidth = 16, kHeight = 16;
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    ScratchFolder folder;
+    const Rgba clip = RandomRgba(frameBytes * 2, 3);
+    WriteFile(folder / "in.rgba", clip);
+    const HostRun run =
+        Ffmpeg(folder, kWidth, kHeight,
+               "frei0r=filter_name=speklor:filter_params=uniform animation|0.7|add|clip|0|0.001");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Rgba out = ReadFile(folder / "out.rgba");
+    EXPECT_EQ(FrameOf(out, frameBytes, 0), ModuleRender(FrameOf(clip, frameBytes, 0), kWidth,
+                                                        kHeight, {4, 70, 1, 1, 0, false, 1}));
+    EXPECT_EQ(FrameOf(out, frameBytes, 1), ModuleRender(FrameOf(clip, frameBytes, 1), kWidth,
+                                                        kHeight, {4, 70, 1, 1, 943718, false, 1}));
+}
+
+TEST(Ffmpeg, UltraHdFrame) {
+    constexpr int kWidth = 3840, kHeight = 2160;
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    ScratchFolder folder;
+    const Rgba frame = RandomRgba(frameBytes, 2160);
+    WriteFile(folder / "in.rgba", frame);
+    const HostRun run = Ffmpeg(
+        folder, kWidth, kHeight,
+        "frei0r=filter_name=speklor:filter_params=squared animation|0.6|edges|wrap back|0.125");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReadFile(folder / "out.rgba") ==
+                ModuleRender(frame, kWidth, kHeight, {5, 60, 4, 2, 2949120, false, 1}));
+}
+
+TEST(Ffmpeg, RowsArePaddedTo64BytesAndPadThenCropIsTheWorkaround) {
+    constexpr int kWidth = 100, kHeight = 7,
+                  kPadded = 112; // 400 bytes a row; 448 is the next multiple of 64
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    const ModuleControls controls{1, 50, 1, 1, 0, false, 1};
+    ScratchFolder folder;
+    const Rgba frame = RandomRgba(frameBytes, 100);
+    WriteFile(folder / "in.rgba", frame);
+
+    // Straight through, the filter sees a sheared frame.
+    HostRun run = Ffmpeg(folder, kWidth, kHeight,
+                         "frei0r=filter_name=speklor:filter_params=uniform random|0.5|add|clip");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadFile(folder / "out.rgba"), ModuleRender(frame, kWidth, kHeight, controls))
+        << "ffmpeg handed a 100-pixel row tight: the README's row rule needs a look";
+
+    // Padded to 112 pixels (transparent black on the right), filtered, cropped back:
+    // the module's render of the padded frame, cropped.
+    run = Ffmpeg(folder, kWidth, kHeight,
+                 "pad=112:ih:0:0:black@0,frei0r=filter_name=speklor:filter_params=uniform "
+                 "random|0.5|add|clip,"
+                 "crop=100:ih:0:0");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Rgba padded(std::size_t{kPadded} * kHeight * 4, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        std::copy_n(frame.begin() + y * kWidth * 4, kWidth * 4, padded.begin() + y * kPadded * 4);
+    }
+    const Rgba rendered = ModuleRender(padded, kPadded, kHeight, controls);
+    Rgba cropped(frameBytes);
+    for (int y = 0; y < kHeight; ++y) {
+        std::copy_n(rendered.begin() + y * kPadded * 4, kWidth * 4,
+                    cropped.begin() + y * kWidth * 4);
+    }
+    EXPECT_EQ(ReadFile(folder / "out.rgba"), cropped);
+}
+
+} // namespace
+} // namespace speklor::test

@@ -1,0 +1,95 @@
+// The parameter sets every real host renders, with the module's controls worked out
+// by hand for each of five frames at 25 frames per second. Between them they take
+// every noise type, alpha mode and overflow mode, a Speed above 0 and cycling. All
+// doubles lie in 0..1, as GStreamer requires; Speed is in turns per second (a
+// thousandth of it per millisecond for ffmpeg).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tests/frei0r/ModuleRender.h"
+
+namespace speklor::test {
+
+inline constexpr int kHostFrames = 5;
+inline constexpr int kFramesPerSecond = 25;
+
+struct HostCase {
+    const char* name;
+    // As the hosts take them.
+    const char* noise;
+    double amount;
+    const char* originalAlpha;
+    const char* overflow;
+    double angle;
+    double speed; // turns per second
+    bool cycle;
+    double cycleRevolutions;
+    // The module's controls; the angle word of frame k is angles[k].
+    ModuleControls module;
+    std::array<std::int32_t, kHostFrames> angles;
+};
+
+inline constexpr HostCase kHostCases[] = {
+    // 23592960 * 0.1 = 2359296 on every frame.
+    {"static",
+     "uniform random",
+     0.5,
+     "add",
+     "clip",
+     0.1,
+     0,
+     false,
+     1.0 / 88,
+     {1, 50, 1, 1, 0, false, 1},
+     {2359296, 2359296, 2359296, 2359296, 2359296}},
+    // 23592960 * (0.95 + 0.02 k): 22413312, 22885171.2, 23357030.4, 23828889.6, 24300748.8,
+    // the last two past one turn and so reduced by 23592960: grain that changes every
+    // frame and loops every second.
+    {"grain_cycling",
+     "squared random",
+     0.8,
+     "clamp",
+     "wrap back",
+     0.95,
+     0.5,
+     true,
+     1.0 / 88,
+     {2, 80, 2, 2, 0, true, 1},
+     {22413312, 22885171, 23357030, 235930, 707789}},
+    // 23592960 * (0.125 + 0.02 k): 2949120, 3420979.2, 3892838.4, 4364697.6, 4836556.8.
+    {"phase_moving",
+     "uniform animation",
+     0.3,
+     "scale",
+     "wrap",
+     0.125,
+     0.5,
+     false,
+     1.0 / 88,
+     {4, 30, 3, 3, 0, false, 1},
+     {2949120, 3420979, 3892838, 4364698, 4836557}},
+    // 23592960 * (0.9 + 0.01 k): 21233664, 21469593.6, 21705523.2, 21941452.8, 22177382.4,
+    // inside a cycle of 3 turns.
+    {"phase_cycling",
+     "squared animation",
+     1.0,
+     "edges",
+     "clip",
+     0.9,
+     0.25,
+     true,
+     3.0 / 88,
+     {5, 100, 4, 1, 0, true, 3},
+     {21233664, 21469594, 21705523, 21941453, 22177382}},
+};
+
+// The module's controls for frame `k` of a case.
+inline ModuleControls FrameControls(const HostCase& c, int k) {
+    ModuleControls m = c.module;
+    m.angle = c.angles[k];
+    return m;
+}
+
+} // namespace speklor::test
