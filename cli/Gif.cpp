@@ -3,7 +3,6 @@
 #include <OpenImageIO/imageio.h>
 
 #include "cli/ExitStatus.h"
-#include "cli/LibraryOutput.h"
 
 namespace speklor::cli {
 
@@ -30,7 +29,6 @@ void WriteAnimatedGif(const std::string& finalPath, const std::string& writePath
         throw CliError(kExitRender, "cannot write '" + finalPath + "': " + why);
     };
     if (frames.empty()) fail("no frames");
-    const LibraryOutputSilenced quiet;
     auto out = OIIO::ImageOutput::create("gif");
     if (!out) fail("the installed OpenImageIO cannot write GIF");
     OIIO::ImageSpec spec(frames.front().width, frames.front().height, 3, OIIO::TypeDesc::UINT8);

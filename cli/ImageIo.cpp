@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
-#include "cli/LibraryOutput.h"
 
 namespace speklor::cli {
 namespace {
@@ -58,7 +57,6 @@ void CheckRowAddressing(const std::string& path, long long width, long long heig
 }
 
 ImageSize ReadImageSize(const std::string& path) {
-    const LibraryOutputSilenced quiet;
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
         OIIO::geterror();
@@ -82,7 +80,6 @@ LoadedImage ReadImage(const std::string& path) {
     if (::access(path.c_str(), R_OK) != 0) {
         throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) + "; check its permissions");
     }
-    const LibraryOutputSilenced quiet;
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path, &config);
@@ -155,7 +152,6 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha) {
 
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
                 const ImageOrigin* origin, const OutputCompression* compression) {
-    const LibraryOutputSilenced quiet;
     auto out = OIIO::ImageOutput::create(formatPath);
     if (!out) {
         throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));

@@ -74,7 +74,7 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
 
 // What the module renames the angle control to for each noise type, asked of the
 // module itself through its contextual update.
-std::string ContextualNames(const ModuleSession& session) {
+std::string ContextualNames(ModuleSession& session) {
     std::string text;
     std::string last;
     const std::optional<std::int32_t> noise = session.declared().positionOf(kNoiseOption.controlId);
@@ -138,7 +138,7 @@ int RunInfo(const Arguments& args) {
         // The registrations are read without loading the module; the controls need it
         // loaded, which a module built for another system cannot be.
         try {
-            const ModuleSession session(path, r.legacy);
+            ModuleSession session(path, r.legacy);
             os << "  controls, as declared at parameter set-up:\n";
             const auto& controls = session.declared().controls();
             const std::string names = ContextualNames(session);

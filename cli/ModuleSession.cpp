@@ -75,10 +75,11 @@ ModuleSession::~ModuleSession() {
     effect_.reset();
 }
 
-std::string ModuleSession::angleNameFor(std::int32_t noise) const {
+std::string ModuleSession::angleNameFor(std::int32_t noise) {
     const std::optional<std::int32_t> noisePosition = declared_.positionOf(kNoiseOption.controlId);
     const std::optional<std::int32_t> anglePosition = declared_.positionOf(kAngleOption.controlId);
     if (!noisePosition || !anglePosition) return {};
+    const std::lock_guard lock(contextualMutex_);
     try {
         standin::Effect& effect = effect_->effect();
         effect.setPopup(*noisePosition, noise);

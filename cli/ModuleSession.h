@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -45,14 +46,17 @@ public:
     ArgbImage render(const ArgbImage& input, const standin::ControlSet& values) const;
 
     // The name the module gives the angle control while the Noise popup is `noise`,
-    // through its contextual update; empty when that update fails. Not thread-safe.
-    std::string angleNameFor(std::int32_t noise) const;
+    // through its contextual update; empty when that update fails. It changes the
+    // kept controls (the popup, the name the module pushes), never declared(), so
+    // renders do not see it; calls take turns.
+    std::string angleNameFor(std::int32_t noise);
 
 private:
     std::filesystem::path path_;
     std::unique_ptr<standin::Host> host_;
     std::unique_ptr<standin::RegisteredEffect> effect_;
     standin::ControlSet declared_;
+    std::mutex contextualMutex_;  // one contextual update at a time
 };
 
 } // namespace speklor::cli

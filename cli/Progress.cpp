@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/LibraryOutput.h"
 
 namespace speklor::cli {
 
@@ -14,7 +13,7 @@ Progress::Progress(int total, bool enabled)
 
 Progress::~Progress() {
     std::lock_guard lock(mutex_);
-    if (drawn_) std::fputc('\n', UserStderr());
+    if (drawn_) std::fputc('\n', stderr);
 }
 
 bool Progress::WantedFor(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
@@ -42,8 +41,8 @@ void Progress::draw(bool) {
         const long remaining = static_cast<long>((total_ - done_) / fps + 0.5);
         std::snprintf(left, sizeof left, "%ld:%02ld", remaining / 60, remaining % 60);
     }
-    std::fprintf(UserStderr(), "\r[%s] %d/%d frames  %.1f fps  %s left ", bar.c_str(), done_, total_, fps, left);
-    std::fflush(UserStderr());
+    std::fprintf(stderr, "\r[%s] %d/%d frames  %.1f fps  %s left ", bar.c_str(), done_, total_, fps, left);
+    std::fflush(stderr);
     drawn_ = true;
 }
 

@@ -6,12 +6,10 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
-#include "cli/LibraryOutput.h"
 
 int main(int argc, char** argv) {
     using namespace speklor::cli;
     const char* command = "";
-    KeepUserStderr();
     try {
         const std::optional<Arguments> args = ParseArguments(argc, argv);
         if (!args) return kExitOk;

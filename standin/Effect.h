@@ -44,7 +44,8 @@ struct CommandResult {
     std::string message() const;  // up to the NUL within the buffer
 };
 
-class Effect : private ControlKeeper {
+// Final: a host deletes its instances as Effects, never through the keeper.
+class Effect final : private ControlKeeper {
 public:
     // The registration's entry point serves every command; throws HostError when the
     // module lacks it.

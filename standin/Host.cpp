@@ -1,6 +1,7 @@
 #include "standin/Host.h"
 
 #include <cstring>
+#include <new>
 
 #include "standin/CommandScope.h"
 #include "standin/ControlKeeper.h"
@@ -28,6 +29,22 @@ std::vector<std::uint8_t> BytesOf(const ParamDef* def) {
     return {first, first + sizeof(ParamDef)};
 }
 
+// A service answers; it never throws into the module, whose frames cannot unwind
+// (it is built without exceptions, its entries are noexcept). All the host's own
+// work can throw is running out of memory (the call log, the string copies, handle
+// blocks, suite counts), so that is what the module hears. `refused` answers a call
+// made outside any command of this host.
+template <typename Result, typename Call>
+Result Serve(Result refused, Result outOfMemory, Call&& call) noexcept {
+    Host* host = CurrentHost();
+    if (host == nullptr) return refused;
+    try {
+        return call(*host);
+    } catch (...) {
+        return outOfMemory;
+    }
+}
+
 } // namespace
 
 // The C functions the module calls. Those without an instance argument find their
@@ -35,64 +52,52 @@ std::vector<std::uint8_t> BytesOf(const ParamDef* def) {
 extern "C" {
 
 static ErrorCode StandinAddParam(EffectRef effect, std::int32_t index, const ParamDef* def) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->addParam(effect, index, def) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.addParam(effect, index, def); });
 }
 static ErrorCode StandinRegisterStrings(StringTableRef* tableRef, std::int32_t version) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->registerStrings(tableRef, version) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.registerStrings(tableRef, version); });
 }
 static const char* StandinGetString(StringTableRef table, std::int32_t id, std::int32_t reserved1,
                                     std::int32_t reserved2) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->getString(table, id, reserved1, reserved2) : nullptr;
+    return Serve<const char*>(nullptr, nullptr,
+                              [&](Host& h) { return h.getString(table, id, reserved1, reserved2); });
 }
 static ErrorCode StandinReleaseStrings(StringTableRef* tableRef) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->releaseStrings(tableRef) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.releaseStrings(tableRef); });
 }
 static ErrorCode StandinCopyImage(EffectRef effect, const LayerImage* source, LayerImage* destination,
                                   const void* sourceRect, const void* destinationRect) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->copyImage(effect, source, destination, sourceRect, destinationRect)
-                           : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory,
+                 [&](Host& h) { return h.copyImage(effect, source, destination, sourceRect, destinationRect); });
 }
 static ErrorCode StandinFillImage(EffectRef effect, const void* colour, const void* rect, LayerImage* destination) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->fillImage(effect, colour, rect, destination) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.fillImage(effect, colour, rect, destination); });
 }
 static Handle StandinNewHandle(std::uint64_t size) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->newHandle(size) : nullptr;
+    return Serve<Handle>(nullptr, nullptr, [&](Host& h) { return h.newHandle(size); });
 }
 static ErrorCode StandinDisposeHandle(Handle handle) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->disposeHandle(handle) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.disposeHandle(handle); });
 }
 static ErrorCode StandinFormatMessage(char* buffer, const char* format, ...) {
-    Host* host = CurrentHost();
-    if (host == nullptr) return kHostRejected;
     std::va_list args;
     va_start(args, format);
-    const ErrorCode result = host->formatMessage(buffer, format, args);
+    const ErrorCode result =
+        Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.formatMessage(buffer, format, args); });
     va_end(args);
     return result;
 }
 static ErrorCode StandinCopyString(char* destination, const char* source) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->copyString(destination, source) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.copyString(destination, source); });
 }
 static ErrorCode StandinAcquireByName(const char* name, std::int32_t version, const void** suite) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->acquireByName(name, version, suite) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.acquireByName(name, version, suite); });
 }
 static ErrorCode StandinReleaseByName(const char* name, std::int32_t version) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->releaseByName(name, version) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.releaseByName(name, version); });
 }
 static ErrorCode StandinUpdateParamUi(EffectRef effect, std::int32_t index, const ParamDef* def) {
-    Host* host = CurrentHost();
-    return host != nullptr ? host->updateParamUi(effect, index, def) : kHostRejected;
+    return Serve(kHostRejected, kOutOfMemory, [&](Host& h) { return h.updateParamUi(effect, index, def); });
 }
 
 } // extern "C"
@@ -124,9 +129,15 @@ int Host::suitesHeld(std::string_view suite) const {
     return it == suitesHeld_.end() ? 0 : it->second;
 }
 
+void Host::record(ServiceCall call) {
+    // Every service records its call, so this is where a fault of memory shows.
+    if (faults_.outOfMemory) throw std::bad_alloc();
+    log_.record(std::move(call));
+}
+
 ErrorCode Host::record(ServiceCall call, ErrorCode result) {
     call.result = result;
-    log_.record(std::move(call));
+    record(std::move(call));
     return result;
 }
 

@@ -68,7 +68,7 @@ public:
     ErrorCode updateParamUi(EffectRef effect, std::int32_t index, const ParamDef* def);
 
 private:
-    void record(ServiceCall call) { log_.record(std::move(call)); }
+    void record(ServiceCall call);
     ErrorCode record(ServiceCall call, ErrorCode result);
 
     HostFaults faults_;

@@ -25,6 +25,9 @@ struct HostFaults {
     bool acquireLeavesSuiteNull = false;
     // updateParamUi returns this code and keeps nothing.
     std::optional<ErrorCode> updateParamUiFails;
+    // Every service runs out of memory: the host's own allocation throws
+    // std::bad_alloc, as a full machine would make it.
+    bool outOfMemory = false;
     // getString answers these ids with the given text, or with null for nullopt.
     std::map<std::int32_t, std::optional<std::string>> replacedStrings;
 };

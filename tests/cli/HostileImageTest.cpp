@@ -357,9 +357,10 @@ TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
     fs::remove_all(root);
 }
 
-// Permission bits bind everyone but root.
+// Permission bits bind everyone but root, so as root the program runs as a plain
+// user who owns the folder, as the one running the tests does otherwise.
 TEST(HostileImage, PermissionsAreRespectedAndNamed) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads and writes whatever the permission bits say";
+    const std::optional<PlainUser> user = PlainUserForPermissions();
     const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
     const std::vector<BadCase> cases = {
         {"read-only output folder",
@@ -387,7 +388,12 @@ TEST(HostileImage, PermissionsAreRespectedAndNamed) {
         clear();
         fs::create_directories(root);
         c.setUp(root);
-        ExpectRefused(root, c);
+        if (user) {
+            ASSERT_EQ(chown(root.c_str(), user->uid, user->gid), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0) << entry.path();
+        }
+        ExpectRefused(root, c, user);
     }
     clear();
 }

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,8 +39,24 @@ struct RunningProgram {
     std::filesystem::path errFile;
 };
 
-// Starts the program with `args` after its name, in `folder`, stdin from /dev/null.
-inline RunningProgram StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+// A user without privileges, for runs whose point is the permission bits: root
+// passes them all, so as root such a run drops to this user.
+struct PlainUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// "nobody" as root, nothing to change otherwise.
+inline std::optional<PlainUser> PlainUserForPermissions() {
+    if (geteuid() != 0) return std::nullopt;
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid} : PlainUser{65534, 65534};
+}
+
+// Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
+// as `user` when one is given (the output files are opened before it drops).
+inline RunningProgram StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                                   const std::optional<PlainUser>& user = std::nullopt) {
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
@@ -52,10 +71,12 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
         if (chdir(folder.c_str()) != 0) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Appending: a test may add lines of its own through the program's stderr.
+        const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -73,8 +94,9 @@ inline ProgramResult WaitForProgram(const RunningProgram& p) {
     return result;
 }
 
-inline ProgramResult RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    return WaitForProgram(StartProgram(folder, args));
+inline ProgramResult RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                                const std::optional<PlainUser>& user = std::nullopt) {
+    return WaitForProgram(StartProgram(folder, args, user));
 }
 
 } // namespace speklor::test

@@ -2,6 +2,7 @@
 // the module's own render of the same pixels through the stand-in host.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -216,6 +217,41 @@ TEST_F(ProgramTest, InterruptedRenderLeavesNothingBehind) {
     EXPECT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(at("out"))) << "files left behind";
+}
+
+// stderr stays the user's while frames are read and written on many threads:
+// sanitizer reports, crash messages and errors of other threads must all arrive.
+// Lines go in through the program's own file descriptor 2 at short intervals, as
+// another of its threads would write them, and every one must reach the file.
+TEST_F(ProgramTest, NothingPrintedOnStderrDuringAParallelRenderIsLost) {
+    WriteFixture(at("still.png"), RandomPixels(192, 192, 4, 3));
+    fs::create_directories(at("out"));
+    const RunningProgram p = StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-200",
+                                                    "--threads", "8", "--amount", "50", "--quiet"});
+    const std::string programStderr = "/proc/" + std::to_string(p.pid) + "/fd/2";
+    // Until the child has its own stderr, the descriptor is still this test's.
+    bool started = false;
+    for (int wait = 0; wait < 2000 && !started; ++wait) {
+        std::error_code ec;
+        started = fs::read_symlink(programStderr, ec) == p.errFile;
+        if (!started) usleep(1000);
+    }
+    ASSERT_TRUE(started);
+    int written = 0;
+    for (;;) {
+        const int fd = open(programStderr.c_str(), O_WRONLY | O_APPEND);
+        if (fd < 0) break;  // the program has ended
+        const std::string line = "marker " + std::to_string(written) + "\n";
+        if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++written;
+        close(fd);
+        usleep(1000);
+    }
+    const ProgramResult r = WaitForProgram(p);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(written, 20) << "the render ended too soon to show anything";
+    int lost = 0;
+    for (int i = 0; i < written; ++i) lost += r.err.find("marker " + std::to_string(i) + "\n") == std::string::npos;
+    EXPECT_EQ(lost, 0) << "of " << written << " lines";
 }
 
 TEST_F(ProgramTest, InfoPrintsRegistrationsAndDeclaredControls) {

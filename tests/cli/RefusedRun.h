@@ -49,11 +49,12 @@ struct BadCase {
     const char* message;
 };
 
-// Runs `c.args` in `folder`, already holding what the case needs, and checks the
-// refusal; returns the run for further checks.
-inline ProgramResult ExpectRefused(const std::filesystem::path& folder, const BadCase& c) {
+// Runs `c.args` in `folder`, already holding what the case needs, as `user` if given,
+// and checks the refusal; returns the run for further checks.
+inline ProgramResult ExpectRefused(const std::filesystem::path& folder, const BadCase& c,
+                                   const std::optional<PlainUser>& user = std::nullopt) {
     const auto before = Snapshot(folder);
-    const ProgramResult r = RunProgram(folder, c.args);
+    const ProgramResult r = RunProgram(folder, c.args, user);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;

@@ -79,6 +79,26 @@ TEST(Effect, MisuseIsAnError) {
     EXPECT_THROW(Effect(host, test::BuiltModule(), stray), HostError);
 }
 
+// A host that runs out of memory halfway answers the module with the out-of-memory
+// code; every command comes back instead of ending the process.
+TEST(Effect, HostOutOfMemoryReachesTheModuleAsACode) {
+    HostedEffect e(Registration::Legacy);
+    bool& outOfMemory = e.host->faults().outOfMemory;
+    outOfMemory = true;
+    EXPECT_EQ(e.effect->globalSetup().code, kOutOfMemory);
+    outOfMemory = false;
+    ASSERT_EQ(e.effect->globalSetup().code, kNoError);
+    outOfMemory = true;
+    EXPECT_EQ(e.effect->paramsSetup().code, kOutOfMemory);
+    outOfMemory = false;
+    ASSERT_EQ(e.effect->paramsSetup().code, kNoError);
+    outOfMemory = true;
+    EXPECT_EQ(e.effect->controlsRefresh().code, kNoError);
+    LayerImage image{};
+    EXPECT_EQ(e.effect->render(image, image), kOutOfMemory) << "the zero Amount's copy";
+    outOfMemory = false;
+}
+
 TEST(Effect, DestructorSetsTheModuleDown) {
     Host host;
     {

@@ -27,6 +27,36 @@ TEST(HostServices, RefusedOutsideACommand) {
     EXPECT_TRUE(host.calls().empty());
 }
 
+// Whatever the host's own work throws stays in the host: the module hears the
+// out-of-memory code (or a null text or handle).
+TEST(HostServices, RunningOutOfMemoryIsAnswerNeverAThrow) {
+    HostFaults faults;
+    faults.outOfMemory = true;
+    Host host(faults);
+    const InData in = Services(host);
+    CommandScope scope(host, nullptr);
+    StringTableRef table = nullptr;
+    char text[8] = "";
+    const void* suite = nullptr;
+    LayerImage image{};
+    ParamDef def{};
+    const ErrorCode codes[] = {
+        in.addParam(nullptr, kAppendParam, &def),
+        in.registerStrings(&table, kStringTableVersion),
+        in.releaseStrings(&table),
+        in.utils->copyImage(nullptr, &image, &image, nullptr, nullptr),
+        in.utils->fillImage(nullptr, nullptr, nullptr, &image),
+        in.utils->disposeHandle(nullptr),
+        in.utils->formatMessage(text, "%ld", 1),
+        in.utils->copyString(text, "x"),
+        in.suites->acquireByName(kParamUtilsSuiteName, kParamUtilsSuiteVersion, &suite),
+        in.suites->releaseByName(kParamUtilsSuiteName, kParamUtilsSuiteVersion),
+    };
+    for (std::size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(codes[i], kOutOfMemory) << "service " << i;
+    EXPECT_EQ(in.utils->newHandle(8), nullptr);
+    EXPECT_EQ(in.getString(table, 0, 0, 0), nullptr);
+}
+
 TEST(HostServices, EachHostServesItsOwnCommands) {
     Host first;
     Host second;
