@@ -19,6 +19,7 @@
 #include "standin/Effect.h"
 #include "standin/Host.h"
 #include "standin/ModuleLibrary.h"
+#include "standin/RegistrationReader.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ using namespace speklor::standin;
 const ModuleLibrary& Module() {
     static const ModuleLibrary module(SPEKLOR_MODULE_PATH);
     return module;
+}
+
+// Read once: the module file is megabytes under the sanitizers, and reading it on
+// every run would leave little time for the commands.
+const RegistrationRecord& RecordOf(Registration which) {
+    static const std::vector<RegistrationRecord> records = ReadRegistrations(Module().path());
+    return ChooseRegistration(records, which, Module().path().string());
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -112,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Host host;
     const Registration registration = input.ConsumeBool() ? Registration::Legacy : Registration::Current;
     {
-        Effect effect(host, Module(), registration);
+        Effect effect(host, Module(), RecordOf(registration));
         const int commands = input.ConsumeIntegralInRange<int>(1, 12);
         for (int i = 0; i < commands && input.remaining_bytes() > 0; ++i) {
             if (input.ConsumeBool()) SwitchFaults(host.faults(), input);
