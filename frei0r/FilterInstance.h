@@ -1,7 +1,18 @@
 // One filter instance: the frame size it was built for, the parameter values the
 // host set, and the bad choice strings it has already reported. f0r_update only
-// reads it, so a host may run updates on one instance at once (MLT does, one call per
-// slice, when the filter's `threads` property is set).
+// reads it, so a host may run updates on one instance at once.
+//
+// What the hosts do with it, as measured (ffmpeg 5.1, MLT 7.12, GStreamer 1.22) and
+// pinned by tests/frei0r/{Ffmpeg,Melt,Gstreamer}Test.cpp:
+// - time: ffmpeg hands milliseconds, MLT and GStreamer seconds; Speed is per unit.
+// - rows: frei0r has no stride; ffmpeg pads rows to 64 bytes, so only widths that
+//   are a multiple of 16 reach us tight. MLT and GStreamer hand every width tight.
+// - MLT calls f0r_update several times per frame and sets every parameter before
+//   each call, so a bad string is reported once per instance, not per call.
+// - MLT with the filter's `threads` property builds the instance one slice high and
+//   updates it once per slice, concurrently, each slice as a whole frame.
+// - GStreamer builds 640x480 instances at registration to read the defaults, and
+//   offers the doubles with the range 0 to 1 only.
 #pragma once
 
 #include <cstdint>
