@@ -32,6 +32,9 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::And(i, i) } -> std::same_as<typename V::Int>;
     { V::Or(i, i) } -> std::same_as<typename V::Int>;
     { V::Xor(i, i) } -> std::same_as<typename V::Int>;
+    // (a AND keep) OR b, for a b without a bit inside `keep`, whose bytes are each all ones
+    // or all zeros: a pixel's kept bytes with new ones put in beside them.
+    { V::MergeBytes(i, i, i) } -> std::same_as<typename V::Int>;
     { V::MinInt(i, i) } -> std::same_as<typename V::Int>;  // signed
     { V::MaxInt(i, i) } -> std::same_as<typename V::Int>;  // signed
     { V::template ShiftLeft<1>(i) } -> std::same_as<typename V::Int>;
@@ -41,6 +44,7 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     // The generator's arithmetic modulo 2^31 - 1 (see the AVX2 file for MulMod's terms).
     { V::MulMod(i, i, i) } -> std::same_as<typename V::Int>;
     { V::AddMod(i, i) } -> std::same_as<typename V::Int>;
+    { V::AddModWhere(m, i, i) } -> std::same_as<typename V::Int>;  // AddMod where set, else the first
 
     // 32-bit float lanes, each operation one rounding to nearest.
     { V::BroadcastFloat(value) } -> std::same_as<typename V::Float>;
@@ -49,6 +53,12 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::Add(f, f) } -> std::same_as<typename V::Float>;
     { V::Sub(f, f) } -> std::same_as<typename V::Float>;
     { V::Mul(f, f) } -> std::same_as<typename V::Float>;
+    // a * b + c. One rounding where the set fuses it, two where it does not: callers
+    // use it only where a * b is exact, so both give the same float.
+    { V::MulAddExactProduct(f, f, f) } -> std::same_as<typename V::Float>;
+    // t + 1 where `up`, t - 1 where `down` (never both), t elsewhere; a set may form the
+    // last as t + 0, which is t for every t but -0.
+    { V::ShiftUnit(m, m, f) } -> std::same_as<typename V::Float>;
 
     // Ordered comparisons (false for NaN) and selection by mask.
     { V::Less(f, f) } -> std::same_as<typename V::Mask>;

@@ -71,6 +71,7 @@ struct Avx2 {
     static Int And(Int a, Int b) { return _mm256_and_si256(a, b); }
     static Int Or(Int a, Int b) { return _mm256_or_si256(a, b); }
     static Int Xor(Int a, Int b) { return _mm256_xor_si256(a, b); }
+    static Int MergeBytes(Int a, Int keep, Int b) { return _mm256_blendv_epi8(b, a, keep); }
     static Int MinInt(Int a, Int b) { return _mm256_min_epi32(a, b); }
     static Int MaxInt(Int a, Int b) { return _mm256_max_epi32(a, b); }
     template <int N> static Int ShiftLeft(Int a) { return _mm256_slli_epi32(a, N); }
@@ -99,12 +100,22 @@ struct Avx2 {
         const Int sum = _mm256_add_epi32(a, b);
         return _mm256_min_epu32(sum, _mm256_sub_epi32(sum, Broadcast(kRandomModulus)));
     }
+    // b only where set; lanes left alone are below the modulus, which the minimum keeps.
+    static Int AddModWhere(Mask mask, Int a, Int b) {
+        return AddMod(a, _mm256_and_si256(_mm256_castps_si256(mask.lanes), b));
+    }
 
     static Float ToFloat(Int a) { return _mm256_cvtepi32_ps(a); }
     static Int Truncate(Float a) { return _mm256_cvttps_epi32(a); }
     static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm256_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm256_mul_ps(a, b); }
+    static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm256_add_ps(_mm256_mul_ps(a, b), c); }
+    // The masks as integers are -1 where set: down - up is the step, as a float.
+    static Float ShiftUnit(Mask up, Mask down, Float t) {
+        return _mm256_add_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_castps_si256(down.lanes),
+                                                                    _mm256_castps_si256(up.lanes))));
+    }
     static Mask Less(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_LT_OQ)}; }
     static Mask Greater(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_GT_OQ)}; }
     static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask.lanes); }
@@ -118,7 +129,7 @@ struct Avx2 {
 using Ops = Avx2;
 constexpr int kUniformChains = 4;
 constexpr int kSquaredChains = 2;
-constexpr int kAnimationChains = 1;
+constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 
 void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {

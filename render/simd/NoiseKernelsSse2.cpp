@@ -54,6 +54,7 @@ struct Sse2 {
     static Int And(Int a, Int b) { return _mm_and_si128(a, b); }
     static Int Or(Int a, Int b) { return _mm_or_si128(a, b); }
     static Int Xor(Int a, Int b) { return _mm_xor_si128(a, b); }
+    static Int MergeBytes(Int a, Int keep, Int b) { return _mm_or_si128(_mm_and_si128(a, keep), b); }
     static Int Pick(Int mask, Int ifSet, Int ifClear) {
         return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
     }
@@ -82,12 +83,19 @@ struct Sse2 {
         const Int less = _mm_sub_epi32(_mm_add_epi32(a, b), Broadcast(kRandomModulus));
         return _mm_add_epi32(less, _mm_and_si128(_mm_srai_epi32(less, 31), Broadcast(kRandomModulus)));
     }
+    // b only where set; a + 0 comes back as a.
+    static Int AddModWhere(Mask mask, Int a, Int b) { return AddMod(a, _mm_and_si128(_mm_castps_si128(mask.lanes), b)); }
 
     static Float ToFloat(Int a) { return _mm_cvtepi32_ps(a); }
     static Int Truncate(Float a) { return _mm_cvttps_epi32(a); }
     static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm_mul_ps(a, b); }
+    static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+    // The masks as integers are -1 where set: down - up is the step, as a float.
+    static Float ShiftUnit(Mask up, Mask down, Float t) {
+        return _mm_add_ps(t, _mm_cvtepi32_ps(_mm_sub_epi32(_mm_castps_si128(down.lanes), _mm_castps_si128(up.lanes))));
+    }
     static Mask Less(Float a, Float b) { return {_mm_cmplt_ps(a, b)}; }
     static Mask Greater(Float a, Float b) { return {_mm_cmpgt_ps(a, b)}; }
     static Float Select(Mask mask, Float ifSet, Float ifClear) {

@@ -56,11 +56,11 @@ typename V::Int ShadePixels(typename V::Int source, typename V::Float noise, typ
     if constexpr (Position == AlphaPosition::First) {
         const Int alpha = V::And(source, V::Broadcast(0xFF));
         const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
-        return V::Or(V::And(source, V::Broadcast(0xFFFFFF00u)), byte);
+        return V::MergeBytes(source, V::Broadcast(0xFFFFFF00u), byte);
     } else {
         const Int alpha = V::template ShiftRightLogical<24>(source);
         const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
-        return V::Or(V::And(source, V::Broadcast(0x00FFFFFFu)), V::template ShiftLeft<24>(byte));
+        return V::MergeBytes(source, V::Broadcast(0x00FFFFFFu), V::template ShiftLeft<24>(byte));
     }
 }
 

@@ -50,8 +50,12 @@ bool UseStreamingStores(const ImageView& output) {
 template <class Lanes, std::int32_t Alpha>
 constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires { Lanes::kRawScale; };
 
+// Lanes whose raw values are exact only for some settings say so (RawValuesExact).
 template <class Lanes>
-bool AmountTakesScale(float amount) {
+bool AmountTakesScale(const Lanes& lanes, float amount) {
+    if constexpr (requires { lanes.RawValuesExact(); }) {
+        if (!lanes.RawValuesExact()) return false;
+    }
     const float scaled = amount * Lanes::kRawScale;
     return scaled * (1.0f / Lanes::kRawScale) == amount;  // false for NaN: the plain path
 }
@@ -63,7 +67,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes lanes, const SourceView& source,
                                 const ImageView& output) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
-        if (AmountTakesScale<Lanes>(settings.amount)) {
+        if (AmountTakesScale(lanes, settings.amount)) {
             return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, lanes, source, output);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "render/NoiseSettings.h"
@@ -103,40 +104,6 @@ private:
     std::array<Stream, 4> streams_;
 };
 
-// The same states from keyframe seeds that step evenly (KeyframeProgression.h):
-// stream 0 and the increment's stream, each further stream one modular addition
-// (or, at a restart, the increment's stream itself).
-template <class V, int Stride, int Chains>
-class ProgressionKeyframes {
-public:
-    using Int = typename V::Int;
-
-    // The progression holds first states, one exact step in already.
-    ProgressionKeyframes(const KeyframeProgression& p, int steps)
-        : first_(p.first, steps - 1), increment_(p.increment, steps - 1), restart_(p.restart) {}
-
-    void States(int chain, Int (&states)[4]) const {
-        const Int increment = increment_.State(chain);
-        states[0] = first_.State(chain);
-        for (int k = 1; k < 4; ++k) states[k] = k == restart_ ? increment : V::AddMod(states[k - 1], increment);
-    }
-    void Advance() {
-        first_.Advance();
-        increment_.Advance();
-    }
-    void Advance(int pixels) {
-        first_.Advance(pixels);
-        increment_.Advance(pixels);
-    }
-
-private:
-    using Stream = LaneStream<V, Stride, Chains>;
-
-    Stream first_;
-    Stream increment_;
-    int restart_;
-};
-
 // The polyline through four keyframe values at -1, 0, 1, 2, read at t = offset draw
 // + phaseFraction. A keyframe value is one draw of its stream, or (Squared) the
 // product of two consecutive draws. Every stream advances by one value per pixel
@@ -219,6 +186,132 @@ private:
     LaneStream<V, 1, Chains> offset_;
     Draws first_;           // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
     SecondDraws_ second_;   // draws 2, 4, 6, ... (Squared only)
+};
+
+// The polyline of AnimationLanes from keyframe seeds that step evenly
+// (KeyframeProgression.h): the first states of streams 0 .. 3 are f0, f0 + d, f0 + 2d,
+// f0 + 3d (mod 2^31 - 1), or the stream of d itself from a restart on. Every stream
+// then stays that sum of f0's and d's streams, so three streams (offset, f0, d) hold
+// all five. Each pixel's case is known from its offset draw before any keyframe
+// state is formed, so only the two states the pixel reads are made: a is f0 plus d
+// once for every case past early, b is a plus d. Squared takes each keyframe's
+// second draw from its first, one product with the multiplier, for a and b alone.
+template <class V, bool Squared, int Chains, bool Restarts>
+class ProgressionAnimationLanes {
+public:
+    using Int = typename V::Int;
+    using Float = typename V::Float;
+    using Mask = typename V::Mask;
+    static constexpr int kWindow = V::kLanes * Chains;
+    static constexpr int kChains = Chains;
+
+    // Only for a progression whose restart is 0 exactly when !Restarts.
+    ProgressionAnimationLanes(const NoiseSettings& settings, const KeyframeProgression& progression)
+        : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
+          offset_(settings.offsetSeed, 1),
+          first_(progression.first, 0),
+          increment_(progression.increment, 0),
+          restart_(progression.restart),
+          rawValuesExact_(PhaseKeepsRawExact(settings.phaseFraction)) {}
+
+    // The keyframe values without their exact factor 2^-30 (Uniform) or 2^-60 (Squared,
+    // a product of two draws): RawValue = Value / kRawScale.
+    static constexpr float kRawScale = Squared ? 0x1p-60f : 0x1p-30f;
+
+    Float Value(int chain) const { return Noise<false>(chain); }
+    Float RawValue(int chain) const { return Noise<true>(chain); }
+
+    // Whether RawValue is Value / kRawScale exactly, for every pixel. The keyframe
+    // values are multiples of 2^-60 (of 2^-30 for Uniform), and so are their nonzero
+    // differences, at least 2^-60 apart; a phaseFraction of 0, or between 2^-43 and
+    // 2^59, makes every u 0 or a multiple of 2^-66 below 2^60. Then no product or sum
+    // of the interpolation is subnormal without the factor, nor overflows with it, so
+    // each rounds the same real number scaled by a power of two. NaN and infinities
+    // stay what they are either way.
+    bool RawValuesExact() const { return rawValuesExact_; }
+
+    void Advance() {
+        offset_.Advance();
+        first_.Advance();
+        increment_.Advance();
+    }
+    void Advance(int pixels) {
+        offset_.Advance(pixels);
+        first_.Advance(pixels);
+        increment_.Advance(pixels);
+    }
+
+private:
+    // The states of streams j and j + 1, where j is 0 (early), 1 (middle) or 2 (late).
+    void KeyframeStates(int chain, Mask early, Mask late, Int& a, Int& b) const {
+        const Int first = first_.State(chain);
+        const Int increment = increment_.State(chain);
+        if constexpr (!Restarts) {
+            a = V::SelectInt(early, first, V::AddMod(first, increment));
+            a = V::AddModWhere(late, a, increment);
+            b = V::AddMod(a, increment);
+        } else {
+            Int states[4];
+            states[0] = first;
+            for (int k = 1; k < 4; ++k) states[k] = k == restart_ ? increment : V::AddMod(states[k - 1], increment);
+            a = V::SelectInt(early, states[0], V::SelectInt(late, states[2], states[1]));
+            b = V::SelectInt(early, states[1], V::SelectInt(late, states[3], states[2]));
+        }
+    }
+
+    template <bool Raw>
+    Float Noise(int chain) const {
+        // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
+        // reference rounds o + phaseFraction.
+        const Float t = V::MulAddExactProduct(MapToNoiseUnscaled<V>(offset_.State(chain)),
+                                              V::BroadcastFloat(0x1p-30f), phaseFraction_);
+        // Strict tests, so t = 0 and t = 1 (and NaN) take the middle case. t + 1 and
+        // t - 1 are done in double by the reference; the double sum of two floats
+        // rounded to float is the float sum (53 >= 2 * 24 + 2 bits), so float is exact
+        // here. t is never -0: the draw is never -0.
+        const Mask early = V::Less(t, V::BroadcastFloat(0.0f));
+        const Mask late = V::Greater(t, V::BroadcastFloat(1.0f));
+        const Float u = V::ShiftUnit(early, late, t);
+
+        Int a, b;
+        KeyframeStates(chain, early, late, a, b);
+        Float valueA = Map<Raw>(a);
+        Float valueB = Map<Raw>(b);
+        if constexpr (Squared) {
+            const Int multiplier = V::Broadcast(2 * kRandomMultiplier);
+            const Int modulus = V::Broadcast(kRandomModulus);
+            valueA = V::Mul(valueA, Map<Raw>(V::MulMod(a, multiplier, modulus)));
+            valueB = V::Mul(valueB, Map<Raw>(V::MulMod(b, multiplier, modulus)));
+        }
+        // Difference, product, sum: three roundings, never fused.
+        return V::Add(V::Mul(V::Sub(valueB, valueA), u), valueA);
+    }
+
+    template <bool Raw>
+    static Float Map(Int states) {
+        if constexpr (Raw) {
+            return MapToNoiseUnscaled<V>(states);
+        } else {
+            return MapToNoise<V>(states);
+        }
+    }
+
+    static bool PhaseKeepsRawExact(float f) {
+        const float magnitude = f < 0.0f ? -f : f;
+        // 0, NaN and the infinities keep it as they are.
+        if (!(magnitude > 0.0f) || magnitude == std::numeric_limits<float>::infinity()) return true;
+        return magnitude >= 0x1p-43f && magnitude < 0x1p59f;
+    }
+
+    // Squared reads each keyframe stream twice a pixel: these streams hold its odd draws.
+    static constexpr int kStride = Squared ? 2 : 1;
+
+    Float phaseFraction_;
+    LaneStream<V, 1, Chains> offset_;
+    LaneStream<V, kStride, Chains> first_;      // stream 0
+    LaneStream<V, kStride, Chains> increment_;  // the stream of d
+    int restart_;
+    bool rawValuesExact_;
 };
 
 } // namespace speklor::simd

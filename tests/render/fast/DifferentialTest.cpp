@@ -42,8 +42,11 @@ const std::vector<std::uint32_t> kSpecialSeeds = {
     0, 1, 0x7FFFFFFE, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xF745FFFE, 0xF745FFFF, 0xFFFFFFFE, 0xFFFFFFFF,
     24153467, 12356987, 5898240, 2159840635};
 
-const std::vector<float> kSpecialFractions = {0.0f, -0.0f, 0.5f, 0.99999982f, std::nextafter(1.0f, 0.0f), 1.0f,
-                                              1e-45f, -1e-45f, -0.5f, 1.5f, 3.0f, -3.0f, kNaN, kInf, -kInf, 1e30f};
+// Past the edges where the animated kernels may drop the keyframe values' power-of-two
+// factor (2^-43 and 2^59) as well.
+const std::vector<float> kSpecialFractions = {
+    0.0f, -0.0f, 0.5f, 0.99999982f, std::nextafter(1.0f, 0.0f), 1.0f, 1e-45f, -1e-45f, -0.5f, 1.5f, 3.0f, -3.0f,
+    kNaN, kInf, -kInf, 1e30f, 0x1p-43f, 0x1.fffffep-44f, -0x1p-43f, 0x1.fffffep58f, 0x1p59f, -0x1.fffffep58f};
 
 const std::vector<std::int32_t> kAlphaModes = {kAlphaAdd, kAlphaClamp, kAlphaScale, kAlphaEdges, 0, 5, -1, INT32_MIN};
 const std::vector<std::int32_t> kOverflowModes = {kOverflowClip, kOverflowWrapBack, kOverflowWrap, 0, 4, -7, INT32_MAX};
