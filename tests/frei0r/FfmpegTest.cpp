@@ -63,16 +63,7 @@ TEST(Ffmpeg, EveryCaseEqualsTheModule) {
         WriteFile(folder / "in.rgba", clip);
         const HostRun run = Ffmpeg(folder, kWidth, kHeight,
                                    "frei0r=filter_name=speklor:filter_params=" + FilterParams(c));
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output.find("speklor:"), std::string::npos) << run.output;
-        const Rgba out = ReadFile(folder / "out.rgba");
-        ASSERT_EQ(out.size(), clip.size());
-        for (int k = 0; k < kHostFrames; ++k) {
-            EXPECT_EQ(
-                FrameOf(out, frameBytes, k),
-                ModuleRender(FrameOf(clip, frameBytes, k), kWidth, kHeight, FrameControls(c, k)))
-                << "frame " << k;
-        }
+        ExpectModuleFrames(run, folder / "out.rgba", clip, kWidth, kHeight, c);
     }
 }
 

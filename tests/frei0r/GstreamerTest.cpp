@@ -61,16 +61,7 @@ TEST(Gstreamer, EveryCaseEqualsTheModule) {
                                        "speed=" + Number(c.speed),
                                        std::string("cycle-noise=") + (c.cycle ? "true" : "false"),
                                        "cycle-revolutions=" + Number(c.cycleRevolutions)});
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output.find("speklor:"), std::string::npos) << run.output;
-        const Rgba out = ReadFile(folder / "out.rgba");
-        ASSERT_EQ(out.size(), clip.size());
-        for (int k = 0; k < kHostFrames; ++k) {
-            EXPECT_EQ(
-                FrameOf(out, frameBytes, k),
-                ModuleRender(FrameOf(clip, frameBytes, k), kWidth, kHeight, FrameControls(c, k)))
-                << "frame " << k;
-        }
+        ExpectModuleFrames(run, folder / "out.rgba", clip, kWidth, kHeight, c);
     }
 }
 

@@ -95,16 +95,7 @@ TEST(Melt, EveryCaseEqualsTheModuleOnTheFramesMeltHandsOn) {
     for (const HostCase& c : kHostCases) {
         SCOPED_TRACE(c.name);
         const HostRun run = Melt(folder, kHostFrames, FilterArguments(c), "out.rgba");
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output.find("speklor:"), std::string::npos) << run.output;
-        const Rgba out = ReadFile(folder / "out.rgba");
-        ASSERT_EQ(out.size(), given.size());
-        for (int k = 0; k < kHostFrames; ++k) {
-            EXPECT_EQ(
-                FrameOf(out, frameBytes, k),
-                ModuleRender(FrameOf(given, frameBytes, k), kWidth, kHeight, FrameControls(c, k)))
-                << "frame " << k;
-        }
+        ExpectModuleFrames(run, folder / "out.rgba", given, kWidth, kHeight, c);
     }
 }
 
