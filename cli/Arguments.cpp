@@ -9,6 +9,7 @@
 
 #include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
+#include "version/ProjectVersion.h"
 
 namespace speklor::cli {
 namespace {
@@ -29,12 +30,16 @@ constexpr const char* kFooter = R"(Examples:
 Frame patterns: # is four digits, @ one digit (@@@ three), %04d and %d as in printf.
 Frame lists: 1-48, 1-48x2 (every second frame), 1,5,10-20.
 Choices are the module's own texts, in any case, with dashes or spaces: see speklor info.
+)";
 
-Exit status: 0 success, 1 an image could not be read, rendered or written,
-2 bad command line (unknown option or value, missing input, no matching frame,
-missing output folder, output same as input), 3 the module file is missing, is not
-a module, or failed to set up, 130 interrupted. Nothing is written unless the whole
-command succeeds.)";
+void PrintExitStatuses(std::ostream& os) {
+    os << "Exit status:\n";
+    for (const ExitStatus* status : kExitStatuses) {
+        const std::string code = std::to_string(status->code);
+        os << "  " << code << std::string(5 - code.size(), ' ') << status->meaning << "\n";
+    }
+    os << "Nothing is written unless the whole command succeeds.\n";
+}
 
 // CLI11's own messages may end in a second line pointing at --help; ours is one line.
 std::string FirstLine(const std::string& text) {
@@ -56,6 +61,7 @@ void AddShared(CLI::App& sub, Arguments& args) {
 std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     Arguments args;
     CLI::App app(kDescription, "speklor");
+    app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
     app.require_subcommand(1, 1);
     app.get_formatter()->column_width(34);
 
@@ -109,18 +115,24 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        // app.help() shows the help of the subcommand asked about.
+        // app.help() shows the help of the subcommand asked about. The options are
+        // read by now, --module among them.
         std::cout << app.help();
-        if (render->parsed()) PrintDeclaredChoices(std::cout);
+        if (render->parsed()) PrintDeclaredChoices(std::cout, args.module);
         std::cout << "\n" << kFooter << "\n";
+        PrintExitStatuses(std::cout);
         return std::nullopt;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
         return std::nullopt;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return std::nullopt;
     } catch (const CLI::ParseError& e) {
         std::string where;
-        for (const CLI::App* sub : app.get_subcommands()) where = " " + sub->get_name();
-        throw CliError(kExitUsage, "speklor" + where + ": " + FirstLine(e.what()) + "; see speklor" + where + " --help");
+        for (const CLI::App* sub : app.get_subcommands()) where = sub->get_name();
+        const std::string help = "speklor" + (where.empty() ? "" : " " + where) + " --help";
+        throw CliError(kExitUsage, FirstLine(e.what()) + "; see " + help, where);
     }
 
     if (render->parsed()) {

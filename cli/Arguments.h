@@ -35,9 +35,9 @@ struct Arguments {
     std::string demoFolder = "speklor-demo";
 };
 
-// The choices of the module next to the program, as it declares them, for the help
-// text; a short pointer to `speklor info` when the module cannot be loaded.
-void PrintDeclaredChoices(std::ostream& os);
+// The choices of the module (--module, or the one next to the program), as it
+// declares them, for the help text; one line saying why when it cannot be loaded.
+void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& module);
 
 // Parses the command line. Returns nothing when it printed what was asked for
 // (--help) and the program should end successfully; throws CliError (usage) with

@@ -1,28 +1,52 @@
-// The program's exit statuses and the error that carries one to main.
+// The program's exit statuses, each with what it means (the help lists them from here),
+// and the error that carries one to main.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace speklor::cli {
 
-enum ExitStatus : int {
-    kExitOk = 0,
-    kExitRender = 1,  // an image could not be read, rendered or written
-    kExitUsage = 2,   // the command line asks for something impossible
-    kExitModule = 3,  // the module file is missing, not a module, or failed to set up
-    kExitInterrupted = 130,
+struct ExitStatus {
+    int code;
+    std::string_view meaning;
+
+    constexpr operator int() const noexcept { return code; }
 };
 
+inline constexpr ExitStatus kExitOk{0, "success"};
+inline constexpr ExitStatus kExitRender{
+    1, "an image could not be read, rendered or written (corrupt, truncated, too large for the module's "
+       "32-bit row addressing, disk full)"};
+inline constexpr ExitStatus kExitUsage{
+    2, "bad command line: unknown option, control or value, missing input, no matching frame, missing or "
+       "read-only output folder, output same as input, output format without alpha"};
+inline constexpr ExitStatus kExitModule{3, "the module file is missing, is not a module, or failed to set up"};
+inline constexpr ExitStatus kExitInterrupted{130, "interrupted; nothing written"};
+
+// Every status the program exits with, in the order the help and the README list them.
+inline constexpr const ExitStatus* kExitStatuses[] = {&kExitOk, &kExitRender, &kExitUsage, &kExitModule,
+                                                      &kExitInterrupted};
+
 // One line for the user: what went wrong, naming the file or option, and what to do.
+// main prints it after "speklor <command>: ", the command being the one it runs,
+// unless the error names another: a bad command line speaks for the subcommand it
+// got to, or for the program alone ("").
 class CliError : public std::runtime_error {
 public:
-    CliError(ExitStatus status, const std::string& message)
-        : std::runtime_error(message), status_(status) {}
-    ExitStatus status() const { return status_; }
+    CliError(const ExitStatus& status, const std::string& message)
+        : std::runtime_error(message), status_(status.code) {}
+    CliError(const ExitStatus& status, const std::string& message, std::string command)
+        : std::runtime_error(message), status_(status.code), command_(std::move(command)) {}
+
+    int status() const noexcept { return status_; }
+    const std::optional<std::string>& command() const noexcept { return command_; }
 
 private:
-    ExitStatus status_;
+    int status_;
+    std::optional<std::string> command_;
 };
 
 } // namespace speklor::cli

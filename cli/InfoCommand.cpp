@@ -94,9 +94,9 @@ std::string ContextualNames(ModuleSession& session) {
 
 } // namespace
 
-void PrintDeclaredChoices(std::ostream& os) {
+void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& module) {
     try {
-        const ModuleSession session(ResolveModulePath(std::nullopt), false);
+        const ModuleSession session(ResolveModulePath(module), false);
         os << "Choices, as " << session.path().filename().string() << " declares them:\n";
         for (const ControlOption* option : kControlOptions) {
             const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
@@ -110,8 +110,8 @@ void PrintDeclaredChoices(std::ostream& os) {
             }
             os << "\n";
         }
-    } catch (const std::exception&) {
-        os << "Choices: see speklor info (needs Speklor.kdx next to this program, or --module).\n";
+    } catch (const std::exception& e) {
+        os << "Choices: not listed, the module cannot be loaded: " << e.what() << "\n";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
 
@@ -271,11 +272,58 @@ TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {
         const ProgramResult r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("Examples:"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Exit status"), std::string::npos) << r.out;
+        for (const cli::ExitStatus* status : cli::kExitStatuses) {
+            const std::string code = std::to_string(status->code);
+            const std::string line = "  " + code + std::string(5 - code.size(), ' ') + std::string(status->meaning);
+            EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos) << r.out;
+        }
     }
     // The render help lists the choices the module next to the program declares.
     const ProgramResult render = run({"render", "--help"});
     EXPECT_NE(render.out.find("clip, wrap-back (default), wrap"), std::string::npos) << render.out;
+}
+
+// Without a module there are no choices to list, and one line says why; the rest of
+// the help is all there.
+TEST_F(ProgramTest, HelpWithoutTheModule) {
+    const ProgramResult r = run({"render", "--help", "--module", "missing.kdx"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    for (const char* text : {"--noise CHOICE", "--amount PERCENT", "--cycle N", "--compression", "Examples:",
+                             "Exit status:",
+                             "\nChoices: not listed, the module cannot be loaded: module 'missing.kdx' does not "
+                             "exist; check --module\n"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << "help lacks '" << text << "':\n" << r.out;
+    EXPECT_EQ(r.out.find("(default)"), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, VersionIsTheProjects) {
+    const ProgramResult r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "speklor " SPEKLOR_PROJECT_VERSION "\n");
+}
+
+// Each error line starts with who says it: the subcommand that fails, or the program
+// when the command line names none.
+TEST_F(ProgramTest, ErrorsNameTheCommandThatSpeaks) {
+    WriteFixture(at("in.png"), RandomPixels(4, 4, 4, 1));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"render", "in.png", "out.png", "--sparkle"},
+         "speklor render: The following argument was not expected: --sparkle; see speklor render --help\n"},
+        {{"--sparkle"}, "speklor: A subcommand is required; see speklor --help\n"},
+        {{"info", "--module", "nope.kdx"}, "speklor info: module 'nope.kdx' does not exist; check --module\n"},
+        {{"render", "in.png", "out.png", "--module", "nope.kdx"},
+         "speklor render: module 'nope.kdx' does not exist; check --module\n"},
+        {{"render", "speklor.png", "out.png"}, "speklor render: input 'speklor.png' does not exist; check the path\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = run(c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST_F(ProgramTest, DemoWritesFramesSheetAndLoopingGif) {
