@@ -74,6 +74,7 @@ ErrorCode Effect::send(std::uint32_t command, CommandRecords& records, void* ext
     if (command == static_cast<std::uint32_t>(HostCommand::ParamsSetup)) {
         std::lock_guard lock(mutex_);
         controls_.controls().clear();
+        controls_.setListLength(0);
     }
     const ErrorCode code = invoke(command, records, extra);
     if (command == static_cast<std::uint32_t>(HostCommand::ParamsSetup) && code == kNoError) {
