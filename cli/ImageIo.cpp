@@ -65,17 +65,17 @@ ImageSize ReadImageSize(const std::string& path) {
     return {in->spec().width, in->spec().height, static_cast<int>(in->spec().format.size() * 8)};
 }
 
-LoadedImage ReadImage(const std::string& path) {
+void CheckInputFile(const std::string& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        throw CliError(kExitUsage, "'" + path + "' does not exist; check the input path");
-    }
-    if (fs::is_directory(path, ec)) {
-        throw CliError(kExitUsage, "'" + path + "' is a folder; give an image file");
-    }
+    if (!fs::exists(path, ec)) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
+    if (fs::is_directory(path, ec)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
     if (!fs::is_regular_file(path, ec)) {
-        throw CliError(kExitUsage, "'" + path + "' is not a regular file (a device or pipe); give an image file");
+        throw CliError(kExitUsage, "input '" + path + "' is not a regular file (a device or pipe); give an image file");
     }
+}
+
+LoadedImage ReadImage(const std::string& path) {
+    CheckInputFile(path);
     // The image library says only that it could not open the file; the reason helps.
     if (::access(path.c_str(), R_OK) != 0) {
         throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) + "; check its permissions");

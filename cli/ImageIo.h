@@ -21,7 +21,12 @@ struct LoadedImage {
     ImageOrigin origin;
 };
 
-// Reads the first image of `path`: any channel count (grey, grey + alpha, RGB, RGBA,
+// Refuses, as a usage error naming `path`, an input that is not an existing regular
+// file: a folder is no image, and a device or a pipe would be read for ever or wait
+// for a writer that never comes.
+void CheckInputFile(const std::string& path);
+
+// Reads the first image of `path` (checked as CheckInputFile does): any channel count (grey, grey + alpha, RGB, RGBA,
 // more), any bit depth, converted to 8 bits; no alpha channel gives an opaque image.
 // Throws CliError: a missing file is a usage error, anything else a render error.
 LoadedImage ReadImage(const std::string& path);

@@ -159,14 +159,7 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     const ChunkSpan span = selection.chunk ? SpanOf(*selection.chunk, frames.size()) : ChunkSpan{0, frames.size()};
     plan.jobs.reserve(span.end - span.begin);
     std::error_code ec;
-    if (plan.stillInput) {
-        if (!fs::exists(input, ec)) throw CliError(kExitUsage, "input '" + input + "' does not exist; check the path");
-        if (fs::is_directory(input, ec)) throw CliError(kExitUsage, "input '" + input + "' is a folder; give an image file");
-        // A device or a pipe would be read for ever, or wait for a writer that never comes.
-        if (!fs::is_regular_file(input, ec)) {
-            throw CliError(kExitUsage, "input '" + input + "' is not a regular file (a device or pipe); give an image file");
-        }
-    }
+    if (plan.stillInput) CheckInputFile(input);
     std::size_t missing = 0;
     std::string firstMissing;
     for (std::size_t place = span.begin; place < span.end; ++place) {
