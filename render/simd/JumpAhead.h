@@ -12,9 +12,9 @@
 
 namespace speklor::simd {
 
-// Longest jump the kernels make: a window of 32 pixels of a stream drawn twice per
+// Longest jump the kernels make: a window of 64 pixels of a stream drawn twice per
 // pixel.
-inline constexpr int kMaxJump = 64;
+inline constexpr int kMaxJump = 128;
 
 consteval std::array<std::uint32_t, kMaxJump + 1> MakeJumpTable() {
     std::array<std::uint32_t, kMaxJump + 1> table{};

@@ -125,10 +125,12 @@ struct Avx2 {
     }
 };
 
-// Chains per stream: enough independent products in flight to keep the core busy.
+// Chains per stream: windows long enough that the one product a window moves each
+// stream on by (its latency the next window waits for) hides behind the window's
+// other work, and no longer than the registers hold.
 using Ops = Avx2;
 constexpr int kUniformChains = 4;
-constexpr int kSquaredChains = 2;
+constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 

@@ -119,10 +119,13 @@ struct Avx512 {
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
 };
 
-// Chains per stream: enough independent products in flight to keep the core busy.
+// Chains per stream. A window moves each stream on by one product, whose latency
+// (about 16 cycles on the cores we measured) the next window waits for: the static
+// kernels, which do little else per pixel, need windows of 64 pixels to hide it; the
+// animated ones have enough other work at 32 and run out of registers beyond.
 using Ops = Avx512;
-constexpr int kUniformChains = 2;
-constexpr int kSquaredChains = 2;
+constexpr int kUniformChains = 4;
+constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 

@@ -14,6 +14,7 @@
 #include "render/NoiseSettings.h"
 #include "render/SourceRow.h"
 #include "render/simd/LaneOps.h"
+#include "render/simd/LastLevelCache.h"
 #include "render/simd/VectorAlphaRules.h"
 
 namespace speklor::simd {
@@ -29,19 +30,20 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
     return V::Broadcast(0);
 }
 
-// Outputs at least this large go past the caches anyway: their whole vectors are
-// written with streaming stores, which skip reading each line before writing it
-// (memcpy does the same for large copies).
-inline constexpr std::int64_t kStreamingBytes = 16 << 20;
-
-// Streaming stores need whole vectors on aligned addresses: every row must start
-// on one.
+// Where the output goes: through the caches, or past them with streaming stores,
+// which skip reading each line before it is written (as memcpy does for large copies).
+// Measured on a 32 MiB cache (a kernel after a memcpy of the frame, as in bench/),
+// streaming stores win from about 12 MiB of output on, 14 % at 14 MiB and 13 % at
+// 3840x2160, and lose slightly below 10 MiB, where the frame stays in the cache for
+// whoever reads it next: so they are taken once source and output together fill three
+// quarters of the last-level cache. They need whole vectors on aligned addresses, so
+// every row must start on one.
 template <class V>
 bool UseStreamingStores(const ImageView& output) {
     constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
     const std::int64_t bytes = std::int64_t{output.width} * kPixelBytes * output.height;
-    return bytes >= kStreamingBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
-           output.rowBytes % kVectorBytes == 0;
+    return 2 * bytes >= LastLevelCacheBytes() / 4 * 3 &&
+           reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 && output.rowBytes % kVectorBytes == 0;
 }
 
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
