@@ -14,7 +14,6 @@
 #include "render/NoiseSettings.h"
 #include "render/SourceRow.h"
 #include "render/simd/LaneOps.h"
-#include "render/simd/LastLevelCache.h"
 #include "render/simd/VectorAlphaRules.h"
 
 namespace speklor::simd {
@@ -32,18 +31,22 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
 
 // Where the output goes: through the caches, or past them with streaming stores,
 // which skip reading each line before it is written (as memcpy does for large copies).
-// Measured on a 32 MiB cache (a kernel after a memcpy of the frame, as in bench/),
-// streaming stores win from about 12 MiB of output on, 14 % at 14 MiB and 13 % at
-// 3840x2160, and lose slightly below 10 MiB, where the frame stays in the cache for
-// whoever reads it next: so they are taken once source and output together fill three
-// quarters of the last-level cache. They need whole vectors on aligned addresses, so
-// every row must start on one.
+// Measured on a 32 MiB last-level cache (a kernel after a memcpy of the frame, as in
+// bench/), streaming stores win from about 12 MiB of output on, 14 % at 14 MiB and
+// 13 % at 3840x2160, and lose slightly below 10 MiB, where the frame stays in the cache
+// for whoever reads it next: so they are taken once source and output together fill
+// three quarters of such a cache. The size is fixed rather than asked of the CPU:
+// under a hypervisor each CPUID leaf traps, and walking the cache leaves took 38 us
+// here, longer than rendering a small frame. Streaming stores need whole vectors on
+// aligned addresses, so every row must start on one.
+inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20;  // source and output
+
 template <class V>
 bool UseStreamingStores(const ImageView& output) {
     constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
     const std::int64_t bytes = std::int64_t{output.width} * kPixelBytes * output.height;
-    return 2 * bytes >= LastLevelCacheBytes() / 4 * 3 &&
-           reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 && output.rowBytes % kVectorBytes == 0;
+    return 2 * bytes >= kStreamingFrameBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
+           output.rowBytes % kVectorBytes == 0;
 }
 
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an

@@ -291,8 +291,7 @@ TEST(FastKernels, NegativeExtentsWriteNothing) {
 
 // Whole frames: long rows through the full-window loop, odd sizes for the
 // remainders, the front's usual settings. The 16 MiB outputs with aligned rows take
-// the streaming stores on a last-level cache of up to 40 MiB; the others, and
-// misaligned ones, do not.
+// the streaming stores; the others, and misaligned ones, do not.
 TEST(FastKernels, LargeFrames) {
     std::mt19937 random(6);
     const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7, AlphaPosition::Last}, {4099, 33, 3, false, 1},
