@@ -5,8 +5,8 @@
 // padding so that a change in ffmpeg shows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/frei0r/HostCases.h"
 #include "tests/frei0r/HostProgram.h"
@@ -14,43 +14,19 @@
 namespace speklor::test {
 namespace {
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
 // Speed is per millisecond in ffmpeg.
 std::string FilterParams(const HostCase& c) {
-    return std::string(c.noise) + "|" + Number(c.amount) + "|" + c.originalAlpha + "|" +
-           c.overflow + "|" + Number(c.angle) + "|" + Number(c.speed / 1000) + "|" +
-           (c.cycle ? "y" : "n") + "|" + Number(c.cycleRevolutions);
+    return std::string(c.noise) + "|" + HostNumber(c.amount) + "|" + c.originalAlpha + "|" +
+           c.overflow + "|" + HostNumber(c.angle) + "|" + HostNumber(c.speed / 1000) + "|" +
+           (c.cycle ? "y" : "n") + "|" + HostNumber(c.cycleRevolutions);
 }
 
 HostRun Ffmpeg(const ScratchFolder& folder, int width, int height, const std::string& filters) {
-    return RunHost({SPEKLOR_FFMPEG,
-                    "-nostdin",
-                    "-v",
-                    "error",
-                    "-y",
-                    "-f",
-                    "rawvideo",
-                    "-pix_fmt",
-                    "rgba",
-                    "-s",
-                    std::to_string(width) + "x" + std::to_string(height),
-                    "-r",
-                    std::to_string(kFramesPerSecond),
-                    "-i",
-                    "in.rgba",
-                    "-vf",
-                    filters,
-                    "-f",
-                    "rawvideo",
-                    "-pix_fmt",
-                    "rgba",
-                    "out.rgba"},
-                   folder);
+    std::vector<std::string> argv = {SPEKLOR_FFMPEG, "-nostdin", "-v", "error", "-y"};
+    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "in.rgba")) argv.push_back(argument);
+    for (const char* argument : {"-vf", filters.c_str(), "-f", "rawvideo", "-pix_fmt", "rgba", "out.rgba"})
+        argv.push_back(argument);
+    return RunHost(argv, folder);
 }
 
 TEST(Ffmpeg, EveryCaseEqualsTheModule) {

@@ -4,7 +4,6 @@
 // own folder so a stale one never hides the plugin.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,6 @@
 
 namespace speklor::test {
 namespace {
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
 
 // gst-launch-1.0 parses its arguments as one pipeline text: a value with a space is
 // quoted inside the argument.
@@ -55,12 +48,12 @@ TEST(Gstreamer, EveryCaseEqualsTheModule) {
     for (const HostCase& c : kHostCases) {
         SCOPED_TRACE(c.name);
         const HostRun run = Gstreamer(folder, kWidth, kHeight,
-                                      {"noise=" + Quoted(c.noise), "amount=" + Number(c.amount),
+                                      {"noise=" + Quoted(c.noise), "amount=" + HostNumber(c.amount),
                                        "original-alpha=" + Quoted(c.originalAlpha),
-                                       "overflow=" + Quoted(c.overflow), "angle=" + Number(c.angle),
-                                       "speed=" + Number(c.speed),
+                                       "overflow=" + Quoted(c.overflow), "angle=" + HostNumber(c.angle),
+                                       "speed=" + HostNumber(c.speed),
                                        std::string("cycle-noise=") + (c.cycle ? "true" : "false"),
-                                       "cycle-revolutions=" + Number(c.cycleRevolutions)});
+                                       "cycle-revolutions=" + HostNumber(c.cycleRevolutions)});
         ExpectModuleFrames(run, folder / "out.rgba", clip, kWidth, kHeight, c);
     }
 }

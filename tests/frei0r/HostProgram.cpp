@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -93,6 +94,17 @@ Rgba ReadFile(const std::filesystem::path& path) {
     if (!in)
         return {};
     return Rgba(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string HostNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond, const std::string& file) {
+    return {"-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(width) + "x" + std::to_string(height),
+            "-r", std::to_string(framesPerSecond), "-i", file};
 }
 
 Rgba FrameOf(const Rgba& clip, std::size_t frameBytes, std::size_t index) {

@@ -39,6 +39,13 @@ void WriteFile(const std::filesystem::path& path, const Rgba& bytes);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 Rgba ReadFile(const std::filesystem::path& path);
 
+// A double as a host's command line takes it: every digit it needs to read back the
+// same value.
+std::string HostNumber(double value);
+
+// ffmpeg's arguments that read `file`, a raw RGBA clip of width x height frames.
+std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond, const std::string& file);
+
 // Frame `index` of a raw clip of frames of `frameBytes`.
 Rgba FrameOf(const Rgba& clip, std::size_t frameBytes, std::size_t index);
 

@@ -5,7 +5,6 @@
 // for one frame and sets every parameter before each call.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,38 +14,15 @@
 namespace speklor::test {
 namespace {
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
 // A clip of `frames` random frames, as a lossless RGBA file melt decodes, and a
 // profile of its size so that melt does not scale it.
 void MakeClip(const ScratchFolder& folder, int width, int height, int frames, std::uint64_t seed) {
     WriteFile(folder / "clip.rgba",
               RandomRgba(static_cast<std::size_t>(width) * height * 4 * frames, seed));
-    const HostRun made = RunHost({SPEKLOR_FFMPEG,
-                                  "-nostdin",
-                                  "-v",
-                                  "error",
-                                  "-y",
-                                  "-f",
-                                  "rawvideo",
-                                  "-pix_fmt",
-                                  "rgba",
-                                  "-s",
-                                  std::to_string(width) + "x" + std::to_string(height),
-                                  "-r",
-                                  std::to_string(kFramesPerSecond),
-                                  "-i",
-                                  "clip.rgba",
-                                  "-c:v",
-                                  "ffv1",
-                                  "-pix_fmt",
-                                  "rgba",
-                                  "clip.mkv"},
-                                 folder);
+    std::vector<std::string> argv = {SPEKLOR_FFMPEG, "-nostdin", "-v", "error", "-y"};
+    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "clip.rgba")) argv.push_back(argument);
+    for (const char* argument : {"-c:v", "ffv1", "-pix_fmt", "rgba", "clip.mkv"}) argv.push_back(argument);
+    const HostRun made = RunHost(argv, folder);
     ASSERT_EQ(made.status, 0) << made.output;
     WriteFile(folder / "profile",
               "description=speklor test\nframe_rate_num=" + std::to_string(kFramesPerSecond) +
@@ -73,13 +49,13 @@ std::vector<std::string> FilterArguments(const HostCase& c) {
     return {"-filter",
             "frei0r.speklor",
             std::string("0=") + c.noise,
-            "1=" + Number(c.amount),
+            "1=" + HostNumber(c.amount),
             std::string("2=") + c.originalAlpha,
             std::string("3=") + c.overflow,
-            "4=" + Number(c.angle),
-            "5=" + Number(c.speed),
+            "4=" + HostNumber(c.angle),
+            "5=" + HostNumber(c.speed),
             std::string("6=") + (c.cycle ? "1" : "0"),
-            "7=" + Number(c.cycleRevolutions)};
+            "7=" + HostNumber(c.cycleRevolutions)};
 }
 
 TEST(Melt, EveryCaseEqualsTheModuleOnTheFramesMeltHandsOn) {
