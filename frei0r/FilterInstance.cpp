@@ -13,8 +13,6 @@ namespace speklor::frei0r {
 
 namespace {
 
-constexpr std::size_t kBytesPerPixel = kPixelBytes;
-
 const char* ChoiceTexts(int index) noexcept {
     switch (index) {
     case kParamNoise:
@@ -162,7 +160,7 @@ void FilterInstance::update(double time, const std::uint32_t* in,
         return;
     }
     // frei0r frames are tight: a row is width * 4 bytes (frei0r.h has no pitch).
-    const std::int64_t rowBytes = std::int64_t{width_} * kBytesPerPixel;
+    const std::int64_t rowBytes = std::int64_t{width_} * kPixelBytes;
     const auto width = static_cast<std::int32_t>(width_);
     const auto height = static_cast<std::int32_t>(height_);
     const SourceView source{reinterpret_cast<const std::uint8_t*>(in), rowBytes, width, height,
@@ -189,7 +187,7 @@ void FilterInstance::copyThrough(const std::uint32_t* in, std::uint32_t* out) co
     // nothing to copy.
     std::size_t bytes = 0;
     if (__builtin_mul_overflow(std::size_t{width_}, std::size_t{height_}, &bytes) ||
-        __builtin_mul_overflow(bytes, kBytesPerPixel, &bytes)) {
+        __builtin_mul_overflow(bytes, std::size_t{kPixelBytes}, &bytes)) {
         return;
     }
     if (in == nullptr) {

@@ -107,9 +107,10 @@ private:
 // The polyline through four keyframe values at -1, 0, 1, 2, read at t = offset draw
 // + phaseFraction. A keyframe value is one draw of its stream, or (Squared) the
 // product of two consecutive draws. Every stream advances by one value per pixel
-// whatever the case, so the lanes never depend on one another. `keyframes` is what
-// the Keyframes streams are seeded from: the settings themselves, or their progression.
-template <class V, bool Squared, int Chains, template <class, int, int> class Keyframes>
+// whatever the case, so the lanes never depend on one another. The four keyframe
+// streams run stream by stream (IndependentKeyframes); seeds that step evenly take
+// ProgressionAnimationLanes instead.
+template <class V, bool Squared, int Chains>
 class AnimationLanes {
 public:
     using Int = typename V::Int;
@@ -118,12 +119,11 @@ public:
     static constexpr int kWindow = V::kLanes * Chains;
     static constexpr int kChains = Chains;
 
-    template <class KeyframeSeeds>
-    AnimationLanes(const NoiseSettings& settings, const KeyframeSeeds& keyframes)
+    explicit AnimationLanes(const NoiseSettings& settings)
         : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
           offset_(settings.offsetSeed, 1),
-          first_(keyframes, 1),
-          second_(SecondDraws(keyframes)) {}
+          first_(settings, 1),
+          second_(SecondDraws(settings)) {}
 
     Float Value(int chain) const {
         const Float t = V::Add(MapToNoise<V>(offset_.State(chain)), phaseFraction_);
@@ -164,14 +164,13 @@ public:
 
 private:
     static constexpr int kStride = Squared ? 2 : 1;
-    using Draws = Keyframes<V, kStride, Chains>;
+    using Draws = IndependentKeyframes<V, kStride, Chains>;
     struct NoDraws {};
     using SecondDraws_ = std::conditional_t<Squared, Draws, NoDraws>;
 
-    template <class KeyframeSeeds>
-    static SecondDraws_ SecondDraws(const KeyframeSeeds& keyframes) {
+    static SecondDraws_ SecondDraws(const NoiseSettings& settings) {
         if constexpr (Squared) {
-            return Draws(keyframes, 2);
+            return Draws(settings, 2);
         } else {
             return NoDraws{};
         }
