@@ -83,15 +83,15 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
     if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output);
-    auto noiseOf = [&](int chain) {
+    auto noiseOf = [&](const Lanes& from, int chain) {
         if constexpr (ScaledAmount) {
-            return lanes.RawValue(chain);
+            return from.RawValue(chain);
         } else {
-            return lanes.Value(chain);
+            return from.Value(chain);
         }
     };
-    auto shade = [&](typename V::Int pixels, int chain) {
-        return ShadePixels<V, Alpha, Overflow, Position>(pixels, noiseOf(chain), amount);
+    auto shade = [&](const Lanes& from, typename V::Int pixels, int chain) {
+        return ShadePixels<V, Alpha, Overflow, Position>(pixels, noiseOf(from, chain), amount);
     };
 
     for (std::int32_t y = 0; y < output.height; ++y) {
@@ -99,9 +99,13 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         std::uint8_t* out = RowAddress(output, y);
         std::int32_t x = 0;
         for (; x <= width - kWindow; x += kWindow) {  // no overflow near INT32_MAX
+            // The lanes move on first: the products for the next window (each stream's
+            // one serial step) then start before this window's shading, not after it.
+            const Lanes current = lanes;
+            lanes.Advance();
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
-                const typename V::Int shaded = shade(LoadSource<V>(in, at, kLanes), c);
+                const typename V::Int shaded = shade(current, LoadSource<V>(in, at, kLanes), c);
                 std::uint8_t* to = out + static_cast<std::size_t>(at) * kPixelBytes;
                 if (streaming) {
                     V::StoreStreaming(to, shaded);
@@ -109,7 +113,6 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
                     V::Store(to, shaded);
                 }
             }
-            lanes.Advance();
         }
         const int rest = width - x;
         if (rest == 0) continue;
@@ -119,7 +122,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
             if (c * kLanes >= rest) break;
             const std::int32_t at = x + c * kLanes;
             const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
-            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(LoadSource<V>(in, at, count), c),
+            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(lanes, LoadSource<V>(in, at, count), c),
                             count);
         }
         lanes.Advance(rest);
