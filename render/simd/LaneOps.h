@@ -63,6 +63,7 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     // Ordered comparisons (false for NaN) and selection by mask.
     { V::Less(f, f) } -> std::same_as<typename V::Mask>;
     { V::Greater(f, f) } -> std::same_as<typename V::Mask>;
+    { V::Greater(i, i) } -> std::same_as<typename V::Mask>;  // signed
     { V::Select(m, f, f) } -> std::same_as<typename V::Float>;
     { V::SelectInt(m, i, i) } -> std::same_as<typename V::Int>;
 };

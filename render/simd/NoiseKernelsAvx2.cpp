@@ -22,6 +22,7 @@
 #include "render/Random.h"
 #include "render/SourceRow.h"
 #include "render/simd/JumpAhead.h"
+#include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
 
@@ -118,6 +119,7 @@ struct Avx2 {
     }
     static Mask Less(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_LT_OQ)}; }
     static Mask Greater(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_GT_OQ)}; }
+    static Mask Greater(Int a, Int b) { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(a, b))}; }
     static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask.lanes); }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
         return _mm256_castps_si256(

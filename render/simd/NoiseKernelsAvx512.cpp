@@ -27,6 +27,7 @@
 #include "render/Random.h"
 #include "render/SourceRow.h"
 #include "render/simd/JumpAhead.h"
+#include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
 
@@ -115,6 +116,7 @@ struct Avx512 {
     }
     static Mask Less(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     static Mask Greater(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+    static Mask Greater(Int a, Int b) { return _mm512_cmpgt_epi32_mask(a, b); }
     static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm512_mask_blend_ps(mask, ifClear, ifSet); }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
 };

@@ -12,6 +12,7 @@
 #include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
 #include "render/simd/LaneStream.h"
@@ -98,6 +99,7 @@ struct Sse2 {
     }
     static Mask Less(Float a, Float b) { return {_mm_cmplt_ps(a, b)}; }
     static Mask Greater(Float a, Float b) { return {_mm_cmpgt_ps(a, b)}; }
+    static Mask Greater(Int a, Int b) { return {_mm_castsi128_ps(_mm_cmpgt_epi32(a, b))}; }
     static Float Select(Mask mask, Float ifSet, Float ifClear) {
         return _mm_or_ps(_mm_and_ps(mask.lanes, ifSet), _mm_andnot_ps(mask.lanes, ifClear));
     }

@@ -12,6 +12,7 @@
 
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneStream.h"
 
@@ -104,6 +105,50 @@ private:
     std::array<Stream, 4> streams_;
 };
 
+// A pixel's position t and its keyframe case, from its offset state: the case from
+// the integer draw against the bounds (KeyframeCases.h), so the choice of keyframe
+// states never waits for t.
+template <class V>
+class KeyframeCase {
+public:
+    using Int = typename V::Int;
+    using Float = typename V::Float;
+    using Mask = typename V::Mask;
+
+    explicit KeyframeCase(float phaseFraction)
+        : KeyframeCase(phaseFraction, FindKeyframeCaseBounds(phaseFraction)) {}
+
+    struct Position {
+        Mask early;  // t < 0
+        Mask late;   // t > 1
+        Float u;     // t + 1, t - 1 or t
+    };
+
+    Position Of(Int offsetState) const {
+        const Int o = V::Sub(offsetState, V::Broadcast(0x40000000u));
+        // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
+        // reference rounds o + phaseFraction.
+        const Float t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(0x1p-30f), phaseFraction_);
+        const Mask early = V::Greater(earlyEnd_, o);
+        const Mask late = V::Greater(o, lateStartLess1_);
+        // t = 0 and t = 1 (and NaN) take the middle case. t + 1 and t - 1 are done in
+        // double by the reference; the double sum of two floats rounded to float is the
+        // float sum (53 >= 2 * 24 + 2 bits), so float is exact here. t is never -0:
+        // the draw is never -0.
+        return {early, late, V::ShiftUnit(early, late, t)};
+    }
+
+private:
+    KeyframeCase(float phaseFraction, KeyframeCaseBounds bounds)
+        : phaseFraction_(V::BroadcastFloat(phaseFraction)),
+          earlyEnd_(V::Broadcast(static_cast<std::uint32_t>(bounds.earlyEnd))),
+          lateStartLess1_(V::Broadcast(static_cast<std::uint32_t>(bounds.lateStart - 1))) {}
+
+    Float phaseFraction_;
+    Int earlyEnd_;
+    Int lateStartLess1_;
+};
+
 // The polyline through four keyframe values at -1, 0, 1, 2, read at t = offset draw
 // + phaseFraction. A keyframe value is one draw of its stream, or (Squared) the
 // product of two consecutive draws. Every stream advances by one value per pixel
@@ -120,21 +165,13 @@ public:
     static constexpr int kChains = Chains;
 
     explicit AnimationLanes(const NoiseSettings& settings)
-        : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
+        : case_(settings.phaseFraction),
           offset_(settings.offsetSeed, 1),
           first_(settings, 1),
           second_(SecondDraws(settings)) {}
 
     Float Value(int chain) const {
-        const Float t = V::Add(MapToNoise<V>(offset_.State(chain)), phaseFraction_);
-
-        // Strict tests, so t = 0 and t = 1 (and NaN) take the middle case. t + 1 and
-        // t - 1 are done in double by the reference; the double sum of two floats
-        // rounded to float is the float sum (53 >= 2 * 24 + 2 bits), so float is exact here.
-        const Float one = V::BroadcastFloat(1.0f);
-        const Mask early = V::Less(t, V::BroadcastFloat(0.0f));
-        const Mask late = V::Greater(t, one);
-        const Float u = V::Select(early, V::Add(t, one), V::Select(late, V::Sub(t, one), t));
+        const auto [early, late, u] = case_.Of(offset_.State(chain));
 
         // The states are chosen before they are mapped, so only the two keyframe
         // values used are formed: (a, b) is streams (0, 1), (2, 3) or (1, 2).
@@ -181,7 +218,7 @@ private:
         return V::SelectInt(early, states[from], V::SelectInt(late, states[from + 2], states[from + 1]));
     }
 
-    Float phaseFraction_;
+    KeyframeCase<V> case_;
     LaneStream<V, 1, Chains> offset_;
     Draws first_;           // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
     SecondDraws_ second_;   // draws 2, 4, 6, ... (Squared only)
@@ -206,7 +243,7 @@ public:
 
     // Only for a progression whose restart is 0 exactly when !Restarts.
     ProgressionAnimationLanes(const NoiseSettings& settings, const KeyframeProgression& progression)
-        : phaseFraction_(V::BroadcastFloat(settings.phaseFraction)),
+        : case_(settings.phaseFraction),
           offset_(settings.offsetSeed, 1),
           first_(progression.first, 0),
           increment_(progression.increment, 0),
@@ -260,17 +297,7 @@ private:
 
     template <bool Raw>
     Float Noise(int chain) const {
-        // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
-        // reference rounds o + phaseFraction.
-        const Float t = V::MulAddExactProduct(MapToNoiseUnscaled<V>(offset_.State(chain)),
-                                              V::BroadcastFloat(0x1p-30f), phaseFraction_);
-        // Strict tests, so t = 0 and t = 1 (and NaN) take the middle case. t + 1 and
-        // t - 1 are done in double by the reference; the double sum of two floats
-        // rounded to float is the float sum (53 >= 2 * 24 + 2 bits), so float is exact
-        // here. t is never -0: the draw is never -0.
-        const Mask early = V::Less(t, V::BroadcastFloat(0.0f));
-        const Mask late = V::Greater(t, V::BroadcastFloat(1.0f));
-        const Float u = V::ShiftUnit(early, late, t);
+        const auto [early, late, u] = case_.Of(offset_.State(chain));
 
         Int a, b;
         KeyframeStates(chain, early, late, a, b);
@@ -305,7 +332,7 @@ private:
     // Squared reads each keyframe stream twice a pixel: these streams hold its odd draws.
     static constexpr int kStride = Squared ? 2 : 1;
 
-    Float phaseFraction_;
+    KeyframeCase<V> case_;
     LaneStream<V, 1, Chains> offset_;
     LaneStream<V, kStride, Chains> first_;      // stream 0
     LaneStream<V, kStride, Chains> increment_;  // the stream of d
