@@ -4,9 +4,6 @@ namespace speklor::simd {
 
 namespace {
 
-constexpr std::int32_t kFirstOffset = -0x40000000;
-constexpr std::int32_t kPastLastOffset = 0x40000000;
-
 // The position as the kernels form it, in the default floating-point state.
 float Position(std::int32_t offset, float phaseFraction) {
     return static_cast<float>(offset) * 0x1p-30f + phaseFraction;

@@ -11,13 +11,17 @@
 
 namespace speklor::simd {
 
+// The offset draws o run from kFirstOffset to kPastLastOffset - 1.
+inline constexpr std::int32_t kFirstOffset = -0x40000000;
+inline constexpr std::int32_t kPastLastOffset = 0x40000000;
+
 struct KeyframeCaseBounds {
     std::int32_t earlyEnd;   // t < 0 exactly for o < earlyEnd
     std::int32_t lateStart;  // t > 1 exactly for o >= lateStart
 };
 
 // Exact for every phaseFraction: NaN gives no early and no late offsets, as the
-// comparisons of t do. A bound of 2^30 means that no offset reaches the case.
+// comparisons of t do. A bound of kPastLastOffset means that no offset reaches the case.
 KeyframeCaseBounds FindKeyframeCaseBounds(float phaseFraction) noexcept;
 
 } // namespace speklor::simd

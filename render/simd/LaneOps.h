@@ -60,11 +60,8 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     // last as t + 0, which is t for every t but -0.
     { V::ShiftUnit(m, m, f) } -> std::same_as<typename V::Float>;
 
-    // Ordered comparisons (false for NaN) and selection by mask.
-    { V::Less(f, f) } -> std::same_as<typename V::Mask>;
-    { V::Greater(f, f) } -> std::same_as<typename V::Mask>;
-    { V::Greater(i, i) } -> std::same_as<typename V::Mask>;  // signed
-    { V::Select(m, f, f) } -> std::same_as<typename V::Float>;
+    // Signed comparison and selection by mask.
+    { V::Greater(i, i) } -> std::same_as<typename V::Mask>;
     { V::SelectInt(m, i, i) } -> std::same_as<typename V::Int>;
 };
 

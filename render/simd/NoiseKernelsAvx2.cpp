@@ -117,10 +117,7 @@ struct Avx2 {
         return _mm256_add_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_castps_si256(down.lanes),
                                                                     _mm256_castps_si256(up.lanes))));
     }
-    static Mask Less(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_LT_OQ)}; }
-    static Mask Greater(Float a, Float b) { return {_mm256_cmp_ps(a, b, _CMP_GT_OQ)}; }
     static Mask Greater(Int a, Int b) { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(a, b))}; }
-    static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm256_blendv_ps(ifClear, ifSet, mask.lanes); }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
         return _mm256_castps_si256(
             _mm256_blendv_ps(_mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), mask.lanes));

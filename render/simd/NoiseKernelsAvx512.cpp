@@ -114,10 +114,7 @@ struct Avx512 {
         const Float raised = _mm512_mask_add_ps(t, up, t, one);
         return _mm512_mask_sub_ps(raised, down, raised, one);  // raised is t where down is set
     }
-    static Mask Less(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
-    static Mask Greater(Float a, Float b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
     static Mask Greater(Int a, Int b) { return _mm512_cmpgt_epi32_mask(a, b); }
-    static Float Select(Mask mask, Float ifSet, Float ifClear) { return _mm512_mask_blend_ps(mask, ifClear, ifSet); }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
 };
 

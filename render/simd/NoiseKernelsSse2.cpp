@@ -97,12 +97,7 @@ struct Sse2 {
     static Float ShiftUnit(Mask up, Mask down, Float t) {
         return _mm_add_ps(t, _mm_cvtepi32_ps(_mm_sub_epi32(_mm_castps_si128(down.lanes), _mm_castps_si128(up.lanes))));
     }
-    static Mask Less(Float a, Float b) { return {_mm_cmplt_ps(a, b)}; }
-    static Mask Greater(Float a, Float b) { return {_mm_cmpgt_ps(a, b)}; }
     static Mask Greater(Int a, Int b) { return {_mm_castsi128_ps(_mm_cmpgt_epi32(a, b))}; }
-    static Float Select(Mask mask, Float ifSet, Float ifClear) {
-        return _mm_or_ps(_mm_and_ps(mask.lanes, ifSet), _mm_andnot_ps(mask.lanes, ifClear));
-    }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return Pick(_mm_castps_si128(mask.lanes), ifSet, ifClear); }
 };
 

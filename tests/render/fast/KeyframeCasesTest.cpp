@@ -15,8 +15,8 @@
 namespace speklor {
 namespace {
 
-constexpr std::int32_t kFirstOffset = -0x40000000;
-constexpr std::int32_t kPastLastOffset = 0x40000000;
+using simd::kFirstOffset;
+using simd::kPastLastOffset;
 
 // The reference's position of a pixel whose offset state is o + 2^30.
 float Position(std::int32_t o, float phaseFraction) {
