@@ -1,0 +1,214 @@
+// The reference kernels' bytes, pinned: for every noise type, alpha mode, overflow mode
+// and alpha position, one digest of the render core's output over a fixed table of
+// sizes, angles, cycle settings and amounts, diffed against a reviewed file. Any change
+// to the bytes the reference makes fails here and names the combinations it moved; the
+// same table on every other instruction set this CPU runs must give the same file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/ControlValues.h"
+#include "render/InstructionSets.h"
+#include "render/RenderNoiseImage.h"
+
+namespace speklor {
+namespace {
+
+constexpr const char* kRegenerateVariable = "SPEKLOR_REGENERATE_DIGESTS";
+
+struct Choice {
+    std::int32_t value;
+    std::string name;
+};
+
+// A popup's choices by their own texts, counted from 1, the divider left out.
+std::vector<Choice> ChoicesOf(std::string_view texts) {
+    std::vector<Choice> choices;
+    std::int32_t value = 1;
+    for (std::size_t start = 0;; ++value) {
+        const std::size_t end = texts.find('|', start);
+        const std::string_view text = texts.substr(start, end - start);
+        if (text != kChoiceDivider) choices.push_back({value, std::string(text)});
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return choices;
+}
+
+struct Size {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// Odd sizes: a single pixel, short rows, and rows past one and two of the widest
+// window a vector path walks, each with a remainder.
+constexpr Size kSizes[] = {{1, 1}, {7, 3}, {67, 5}, {131, 2}, {3, 17}};
+
+// 16.16 degrees: 0, 45, -30.5, just past 90, 1000.25, the magnitude whose phase
+// position wraps negative, and an arbitrary negative word.
+constexpr std::int32_t kAngles[] = {0, 2949120, -1998848, 5898241, 65552384, 2135687168, -123456789};
+
+struct Cycle {
+    bool on;
+    std::int32_t revolutions;
+};
+constexpr Cycle kCycles[] = {{false, 1}, {true, 1}, {true, 3}, {true, 88}};
+
+// Per cent: below, at and above 100, so that every overflow mode meets results
+// outside 0..255 in every alpha mode (Edges leaves that range only above 100).
+constexpr double kPercents[] = {37.0, 100.0, 250.0};
+
+// FNV-1a, 64 bits.
+class Digest {
+public:
+    void Add(const std::uint8_t* bytes, std::size_t count) {
+        for (std::size_t n = 0; n < count; ++n) {
+            hash_ ^= bytes[n];
+            hash_ *= 0x100000001B3u;
+        }
+    }
+    std::string Hex() const {
+        std::ostringstream text;
+        text << std::hex;
+        text.width(16);
+        text.fill('0');
+        text << hash_;
+        return text.str();
+    }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325u;
+};
+
+// A packed frame whose pixel n has the alpha 37 n + 11 (mod 256: every value within
+// 256 pixels) and colour bytes that differ from pixel to pixel.
+std::vector<std::uint8_t> SourcePixels(const Size& size, AlphaPosition alpha) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width) * size.height * kPixelBytes);
+    const std::size_t alphaByte = alpha == AlphaPosition::First ? 0 : kPixelBytes - 1;
+    for (std::size_t n = 0; n < bytes.size() / kPixelBytes; ++n) {
+        std::uint8_t* pixel = &bytes[n * kPixelBytes];
+        std::uint8_t colour = static_cast<std::uint8_t>(n * 7 + 3);
+        for (std::size_t c = 0; c < kPixelBytes; ++c) {
+            if (c == alphaByte) continue;
+            pixel[c] = colour;
+            colour = static_cast<std::uint8_t>(colour * 5 + 1);
+        }
+        pixel[alphaByte] = static_cast<std::uint8_t>(n * 37 + 11);
+    }
+    return bytes;
+}
+
+// One line per combination, in a fixed order: "<noise>, <alpha>, <overflow>, alpha
+// first|last: <digest>".
+std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
+    std::vector<std::string> lines;
+    for (const Choice& noise : ChoicesOf(kNoiseChoiceTexts)) {
+        for (const Choice& alphaMode : ChoicesOf(kOriginalAlphaChoiceTexts)) {
+            for (const Choice& overflow : ChoicesOf(kOverflowChoiceTexts)) {
+                for (const AlphaPosition position : {AlphaPosition::First, AlphaPosition::Last}) {
+                    Digest digest;
+                    for (const Size& size : kSizes) {
+                        const std::vector<std::uint8_t> source = SourcePixels(size, position);
+                        const std::int64_t rowBytes = std::int64_t{size.width} * kPixelBytes;
+                        const SourceView from{source.data(), rowBytes, size.width, size.height, position};
+                        for (const std::int32_t angle : kAngles) {
+                            for (const Cycle& cycle : kCycles) {
+                                for (const double percent : kPercents) {
+                                    const NoiseControls controls{noise.value,    CurrentAmount(percent),
+                                                                 alphaMode.value, overflow.value,
+                                                                 angle,           cycle.on,
+                                                                 cycle.revolutions};
+                                    std::vector<std::uint8_t> output(source.size(), 0x5C);
+                                    const ImageView to{output.data(), rowBytes, size.width, size.height,
+                                                       position};
+                                    EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
+                                    digest.Add(output.data(), output.size());
+                                }
+                            }
+                        }
+                    }
+                    lines.push_back(noise.name + ", " + alphaMode.name + ", " + overflow.name + ", alpha " +
+                                    (position == AlphaPosition::First ? "first" : "last") + ": " + digest.Hex());
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+struct ReviewedFile {
+    std::vector<std::string> header;         // the comment lines, kept on regeneration
+    std::map<std::string, std::string> digests;  // combination -> digest
+    std::vector<std::string> order;          // combinations as the file lists them
+};
+
+ReviewedFile ReadReviewedFile() {
+    ReviewedFile file;
+    std::ifstream in(SPEKLOR_GOLDEN_FILE);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            file.header.push_back(line);
+            continue;
+        }
+        const std::size_t colon = line.rfind(": ");
+        const std::string name = line.substr(0, colon);
+        file.digests[name] = colon == std::string::npos ? "" : line.substr(colon + 2);
+        file.order.push_back(name);
+    }
+    return file;
+}
+
+class GoldenDigests : public testing::TestWithParam<const InstructionSetInfo*> {};
+
+TEST_P(GoldenDigests, MatchTheReviewedFile) {
+    const InstructionSetInfo& set = *GetParam();
+    if (!set.supported()) GTEST_SKIP() << set.name << " is not supported by this CPU";
+    const std::vector<std::string> computed = DigestLines(set);
+    ReviewedFile file = ReadReviewedFile();
+
+    // Only the reference writes the file: the vector paths are held to it.
+    const char* regenerate = std::getenv(kRegenerateVariable);
+    if (regenerate != nullptr && *regenerate != '\0' && &set == InstructionSets()[0]) {
+        std::ofstream out(SPEKLOR_GOLDEN_FILE, std::ios::trunc);
+        for (const std::string& line : file.header) out << line << '\n';
+        for (const std::string& line : computed) out << line << '\n';
+        ASSERT_TRUE(out.good()) << "cannot write " << SPEKLOR_GOLDEN_FILE;
+        GTEST_SKIP() << "wrote " << computed.size() << " digests to " << SPEKLOR_GOLDEN_FILE;
+    }
+
+    ASSERT_FALSE(file.digests.empty()) << "no digests in " << SPEKLOR_GOLDEN_FILE;
+    std::size_t mismatches = 0;
+    for (const std::string& line : computed) {
+        const std::size_t colon = line.rfind(": ");
+        const std::string name = line.substr(0, colon);
+        const std::string digest = line.substr(colon + 2);
+        const auto reviewed = file.digests.find(name);
+        if (reviewed == file.digests.end()) {
+            ADD_FAILURE() << set.name << ": " << name << " is missing from the reviewed file";
+            ++mismatches;
+        } else if (reviewed->second != digest) {
+            ADD_FAILURE() << set.name << ": " << name << " renders " << digest << ", the reviewed file has "
+                          << reviewed->second;
+            ++mismatches;
+        }
+        if (reviewed != file.digests.end()) file.digests.erase(reviewed);
+    }
+    for (const auto& [name, digest] : file.digests)
+        ADD_FAILURE() << "the reviewed file lists " << name << ", which the table no longer has";
+    EXPECT_EQ(mismatches, 0u) << "of " << computed.size() << " combinations; regenerate with "
+                              << kRegenerateVariable << "=1 only after reviewing why the bytes moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GoldenDigests, testing::ValuesIn(InstructionSets()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+} // namespace
+} // namespace speklor
