@@ -50,6 +50,7 @@ struct Size {
 // Odd sizes: a single pixel, short rows, and rows past one and two of the widest
 // window a vector path walks, each with a remainder.
 constexpr Size kSizes[] = {{1, 1}, {7, 3}, {67, 5}, {131, 2}, {3, 17}};
+constexpr Size kLargeFrame = {509, 257};
 
 // 16.16 degrees: 0, 45, -30.5, just past 90, 1000.25, the magnitude whose phase
 // position wraps negative, and an arbitrary negative word.
@@ -105,6 +106,26 @@ std::vector<std::uint8_t> SourcePixels(const Size& size, AlphaPosition alpha) {
     return bytes;
 }
 
+// One large frame at a few settings: a reordered rounding in an alpha rule moves a
+// result across an integer only for about one pixel in 10^5, so the small sizes alone
+// would let it pass.
+void AddLargeFrame(Digest& digest, const InstructionSetInfo& set, std::int32_t noiseType, std::int32_t alphaMode,
+                   std::int32_t overflowMode, AlphaPosition position) {
+    const Size size = kLargeFrame;
+    const std::vector<std::uint8_t> source = SourcePixels(size, position);
+    const std::int64_t rowBytes = std::int64_t{size.width} * kPixelBytes;
+    const SourceView from{source.data(), rowBytes, size.width, size.height, position};
+    for (const double percent : kPercents) {
+        for (const std::int32_t angle : {kAngles[1], kAngles[4]}) {
+            const NoiseControls controls{noiseType, CurrentAmount(percent), alphaMode, overflowMode, angle, true, 3};
+            std::vector<std::uint8_t> output(source.size(), 0x5C);
+            const ImageView to{output.data(), rowBytes, size.width, size.height, position};
+            EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
+            digest.Add(output.data(), output.size());
+        }
+    }
+}
+
 // One line per combination, in a fixed order: "<noise>, <alpha>, <overflow>, alpha
 // first|last: <digest>".
 std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
@@ -134,6 +155,7 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
                             }
                         }
                     }
+                    AddLargeFrame(digest, set, noise.value, alphaMode.value, overflow.value, position);
                     lines.push_back(noise.name + ", " + alphaMode.name + ", " + overflow.name + ", alpha " +
                                     (position == AlphaPosition::First ? "first" : "last") + ": " + digest.Hex());
                 }
