@@ -106,56 +106,50 @@ std::vector<std::uint8_t> SourcePixels(const Size& size, AlphaPosition alpha) {
     return bytes;
 }
 
-// One large frame at a few settings: a reordered rounding in an alpha rule moves a
-// result across an integer only for about one pixel in 10^5, so the small sizes alone
-// would let it pass.
-void AddLargeFrame(Digest& digest, const InstructionSetInfo& set, std::int32_t noiseType, std::int32_t alphaMode,
-                   std::int32_t overflowMode, AlphaPosition position) {
-    const Size size = kLargeFrame;
-    const std::vector<std::uint8_t> source = SourcePixels(size, position);
-    const std::int64_t rowBytes = std::int64_t{size.width} * kPixelBytes;
-    const SourceView from{source.data(), rowBytes, size.width, size.height, position};
-    for (const double percent : kPercents) {
-        for (const std::int32_t angle : {kAngles[1], kAngles[4]}) {
-            const NoiseControls controls{noiseType, CurrentAmount(percent), alphaMode, overflowMode, angle, true, 3};
-            std::vector<std::uint8_t> output(source.size(), 0x5C);
-            const ImageView to{output.data(), rowBytes, size.width, size.height, position};
-            EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
-            digest.Add(output.data(), output.size());
-        }
-    }
+struct Scenario {
+    Size size;
+    std::int32_t angle;
+    Cycle cycle;
+    double percent;
+};
+
+// Every small size at every angle, cycle setting and amount; then one large frame at
+// a few of them, since a reordered rounding in an alpha rule moves a result across an
+// integer for only about one pixel in 10^5, which the small sizes alone would miss.
+std::vector<Scenario> Scenarios() {
+    std::vector<Scenario> scenarios;
+    for (const Size& size : kSizes)
+        for (const std::int32_t angle : kAngles)
+            for (const Cycle& cycle : kCycles)
+                for (const double percent : kPercents) scenarios.push_back({size, angle, cycle, percent});
+    for (const double percent : kPercents)
+        for (const std::int32_t angle : {kAngles[1], kAngles[4]})
+            scenarios.push_back({kLargeFrame, angle, kCycles[2], percent});
+    return scenarios;
 }
 
 // One line per combination, in a fixed order: "<noise>, <alpha>, <overflow>, alpha
 // first|last: <digest>".
 std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
+    const std::vector<Scenario> scenarios = Scenarios();
     std::vector<std::string> lines;
     for (const Choice& noise : ChoicesOf(kNoiseChoiceTexts)) {
         for (const Choice& alphaMode : ChoicesOf(kOriginalAlphaChoiceTexts)) {
             for (const Choice& overflow : ChoicesOf(kOverflowChoiceTexts)) {
                 for (const AlphaPosition position : {AlphaPosition::First, AlphaPosition::Last}) {
                     Digest digest;
-                    for (const Size& size : kSizes) {
-                        const std::vector<std::uint8_t> source = SourcePixels(size, position);
-                        const std::int64_t rowBytes = std::int64_t{size.width} * kPixelBytes;
-                        const SourceView from{source.data(), rowBytes, size.width, size.height, position};
-                        for (const std::int32_t angle : kAngles) {
-                            for (const Cycle& cycle : kCycles) {
-                                for (const double percent : kPercents) {
-                                    const NoiseControls controls{noise.value,    CurrentAmount(percent),
-                                                                 alphaMode.value, overflow.value,
-                                                                 angle,           cycle.on,
-                                                                 cycle.revolutions};
-                                    std::vector<std::uint8_t> output(source.size(), 0x5C);
-                                    const ImageView to{output.data(), rowBytes, size.width, size.height,
-                                                       position};
-                                    EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
-                                    digest.Add(output.data(), output.size());
-                                }
-                            }
-                        }
+                    for (const Scenario& s : scenarios) {
+                        const std::vector<std::uint8_t> source = SourcePixels(s.size, position);
+                        std::vector<std::uint8_t> output(source.size(), 0x5C);
+                        const std::int64_t rowBytes = std::int64_t{s.size.width} * kPixelBytes;
+                        const SourceView from{source.data(), rowBytes, s.size.width, s.size.height, position};
+                        const ImageView to{output.data(), rowBytes, s.size.width, s.size.height, position};
+                        const NoiseControls controls{noise.value,    CurrentAmount(s.percent), alphaMode.value,
+                                                     overflow.value, s.angle,                  s.cycle.on,
+                                                     s.cycle.revolutions};
+                        EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
+                        digest.Add(output.data(), output.size());
                     }
-                    AddLargeFrame(digest, set, noise.value, alphaMode.value, overflow.value, position);
                     lines.push_back(noise.name + ", " + alphaMode.name + ", " + overflow.name + ", alpha " +
                                     (position == AlphaPosition::First ? "first" : "last") + ": " + digest.Hex());
                 }
@@ -166,9 +160,8 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
 }
 
 struct ReviewedFile {
-    std::vector<std::string> header;         // the comment lines, kept on regeneration
+    std::vector<std::string> header;             // the comment lines, kept on regeneration
     std::map<std::string, std::string> digests;  // combination -> digest
-    std::vector<std::string> order;          // combinations as the file lists them
 };
 
 ReviewedFile ReadReviewedFile() {
@@ -183,7 +176,6 @@ ReviewedFile ReadReviewedFile() {
         const std::size_t colon = line.rfind(": ");
         const std::string name = line.substr(0, colon);
         file.digests[name] = colon == std::string::npos ? "" : line.substr(colon + 2);
-        file.order.push_back(name);
     }
     return file;
 }
