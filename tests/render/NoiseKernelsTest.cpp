@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "render/AnimatedNoise.h"
+#include "render/InstructionSets.h"
 #include "render/Kernels.h"
+#include "render/RenderFront.h"
 #include "render/StaticNoise.h"
 #include "tests/render/TestImage.h"
+#include "tests/render/WorkedExamples.h"
 
 namespace speklor {
 namespace {
@@ -68,29 +71,24 @@ TEST(StaticNoise, DrawsAndSquaredProducts) {
     EXPECT_EQ(squared.Next(), -0.167861864f);
 }
 
-TEST(StaticKernels, WorkedExamples) {
-    struct Case {
-        const char* name;
-        NoiseKernel kernel;
-        NoiseSettings settings;
-        std::vector<std::uint8_t> alphas;
-        std::vector<std::uint8_t> expected;
-    };
-    const Case cases[] = {
-        {"uniform add clip", RenderUniformRandom, Settings(255.0f, kAlphaAdd, kOverflowClip, 24153467),
-         {255, 255, 128}, {221, 255, 55}},
-        {"squared add clip", RenderSquaredRandom, Settings(255.0f, kAlphaAdd, kOverflowClip, 24153467),
-         {255, 128}, {254, 85}},
-        {"uniform scale wrap", RenderUniformRandom, Settings(0.5f, kAlphaScale, kOverflowWrap, 24153467),
-         {255, 255, 255}, {240, 0, 220}},
-    };
-    for (const Case& c : cases) {
-        const auto width = static_cast<std::int32_t>(c.alphas.size());
-        TestImage source(width, 1);
-        source.SetAlphas(c.alphas);
-        TestImage output(width, 1);
-        EXPECT_EQ(RenderAlphas(c.kernel, c.settings, source, output), c.expected) << c.name;
-        EXPECT_EQ(output.Colours(), source.Colours()) << c.name;
+// The worked examples on the reference kernels, with the record the front makes for
+// them, in every shape of the same pixels: the streams run on across row ends.
+TEST(Kernels, WorkedExamplesInEveryShape) {
+    for (const test::WorkedExample& e : test::WorkedExamples()) {
+        const NoiseSettings settings = *MakeNoiseSettings(test::ControlsOf(e));
+        const NoiseKernel kernel = KernelFor(*InstructionSets()[0], e.noiseType);
+        const std::int32_t pixels = e.width * e.height;
+        for (std::int32_t width = 1; width <= pixels; ++width) {
+            if (pixels % width != 0) continue;
+            const std::string name = std::string(e.name) + ", " + std::to_string(width) + "x" +
+                                     std::to_string(pixels / width);
+            TestImage source(width, pixels / width), output(width, pixels / width);
+            source.SetAlphas(e.alphas);
+            output.FillPixels(0x5C);
+            EXPECT_EQ(RenderAlphas(kernel, settings, source, output), e.expected) << name;
+            EXPECT_EQ(output.Colours(), source.Colours()) << name;
+            EXPECT_EQ(output.FirstWrittenGuard(), -1) << name;
+        }
     }
 }
 
@@ -138,20 +136,6 @@ TEST(AnimatedNoise, ExactKeyframePositions) {
     EXPECT_EQ(AnimatedNoise<false>(settings).Next(), keyframe1);
     settings.phaseFraction = 2.0f;
     EXPECT_EQ(AnimatedNoise<false>(settings).Next(), keyframe2);
-}
-
-TEST(AnimatedKernels, WorkedExampleBothShapes) {
-    const std::vector<std::uint8_t> uniform = {219, 21, 81, 63, 129, 122};
-    const std::vector<std::uint8_t> squared = {52, 138, 135, 121, 140, 91};
-    const NoiseSettings settings = AnimationExample();
-    for (auto [width, height] : {std::pair{6, 1}, std::pair{3, 2}, std::pair{2, 3}, std::pair{1, 6}}) {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        TestImage source(width, height), output(width, height);
-        EXPECT_EQ(RenderAlphas(RenderUniformAnimation, settings, source, output), uniform) << shape;
-        EXPECT_EQ(output.Colours(), source.Colours()) << shape;
-        EXPECT_EQ(output.FirstWrittenGuard(), -1) << shape;
-        EXPECT_EQ(RenderAlphas(RenderSquaredAnimation, settings, source, output), squared) << shape;
-    }
 }
 
 TEST(Kernels, ColourBytesAlwaysEqualTheSource) {

@@ -18,10 +18,6 @@ namespace {
 
 using test::TestImage;
 
-NoiseControls ControlsOf(const test::WorkedExample& e) {
-    return {e.noiseType, CurrentAmount(e.percent), e.alphaMode, e.overflowMode, e.angle, false, 1};
-}
-
 TEST(RenderNoiseImage, NoAmountIsNothingToAddAndWritesNothing) {
     for (const std::int32_t type : {1, 2, 3, 4, 5, 0, 77}) {
         for (const float amount : {0.0f, -0.0f, -1.0f}) {
@@ -90,7 +86,7 @@ TEST(RenderNoiseImage, AlphaLastWorkedExamplesOnEverySet) {
             const AlphaLastFrame source(first, e.width, e.height);
             AlphaLastFrame output(first, e.width, e.height);
             std::memset(output.bytes.data(), 0x5C, output.bytes.size());
-            ASSERT_EQ(RenderNoiseImage(ControlsOf(e), source.source(), output.view(), *set), RenderOutcome::Rendered);
+            ASSERT_EQ(RenderNoiseImage(test::ControlsOf(e), source.source(), output.view(), *set), RenderOutcome::Rendered);
             EXPECT_EQ(output.Alphas(), e.expected) << set->name << ": " << e.name;
             EXPECT_EQ(output.Colours(), source.Colours()) << set->name << ": " << e.name;
         }

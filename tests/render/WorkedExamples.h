@@ -1,9 +1,11 @@
 // Control values with the output alphas they must give, for each kernel: shared by the
-// render-front tests and the tests through the loaded module.
+// kernel, render-front and render-command tests and the tests through the loaded module.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "render/NoiseControls.h"
 
 namespace speklor::test {
 
@@ -39,6 +41,11 @@ inline const std::vector<WorkedExample>& WorkedExamples() {
          {52, 138, 135, 121, 140, 91}},
     };
     return examples;
+}
+
+// The control values of an example, as the render core takes them: cycling off.
+inline NoiseControls ControlsOf(const WorkedExample& e) {
+    return {e.noiseType, CurrentAmount(e.percent), e.alphaMode, e.overflowMode, e.angle, false, 1};
 }
 
 } // namespace speklor::test
