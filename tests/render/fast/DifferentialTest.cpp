@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,10 +135,11 @@ FrameShape SourceShapeFor(const FrameShape& output, std::mt19937& random) {
     return source;
 }
 
-// Runs the reference and every fast path on copies of the same output block and
-// reports each path whose block differs.
-void ExpectSameBytes(std::int32_t noiseType, const NoiseSettings& settings, const FrameShape& outputShape,
-                     FrameShape sourceShape, std::mt19937& random, bool nullSource = false) {
+// Runs the reference and each of `sets` on copies of the same output block and
+// reports each set whose block differs.
+void ExpectSameBytesOn(std::span<const InstructionSetInfo* const> sets, std::int32_t noiseType,
+                       const NoiseSettings& settings, const FrameShape& outputShape, FrameShape sourceShape,
+                       std::mt19937& random, bool nullSource = false) {
     sourceShape.alpha = outputShape.alpha;
     GuardedFrame source(sourceShape, random);
     SourceView from = source.source();
@@ -148,7 +150,7 @@ void ExpectSameBytes(std::int32_t noiseType, const NoiseSettings& settings, cons
     const NoiseKernel reference = KernelFor(*InstructionSets()[0], noiseType);
     ASSERT_EQ(reference(&settings, &from, &expected.view()), 0);
 
-    for (const InstructionSetInfo* set : InstructionSets().subspan(1)) {
+    for (const InstructionSetInfo* set : sets) {
         if (!set->supported()) continue;  // reported by InstructionSetsOnThisCpu
         GuardedFrame actual(blank);
         const NoiseKernel kernel = KernelFor(*set, noiseType);
@@ -162,15 +164,30 @@ void ExpectSameBytes(std::int32_t noiseType, const NoiseSettings& settings, cons
     }
 }
 
-// One line per instruction set of the table: a set this CPU cannot run is reported as
-// skipped here, since every comparison below leaves it out.
+// The same on every fast path.
+void ExpectSameBytes(std::int32_t noiseType, const NoiseSettings& settings, const FrameShape& outputShape,
+                     FrameShape sourceShape, std::mt19937& random, bool nullSource = false) {
+    ExpectSameBytesOn(InstructionSets().subspan(1), noiseType, settings, outputShape, sourceShape, random,
+                      nullSource);
+}
+
+// One line per instruction set of the table, each with a comparison of its own: a
+// set this CPU cannot run is reported as skipped here, since every comparison below
+// leaves it out.
 class InstructionSetsOnThisCpu : public testing::TestWithParam<const InstructionSetInfo*> {};
 
-TEST_P(InstructionSetsOnThisCpu, IsComparedWithTheReference) {
+TEST_P(InstructionSetsOnThisCpu, MatchesTheReference) {
     if (!GetParam()->supported()) {
         GTEST_SKIP() << GetParam()->name << " is not supported by this CPU: its kernels were not compared";
     }
-    for (const std::int32_t type : kNoiseTypes) EXPECT_NE(KernelFor(*GetParam(), type), nullptr) << type;
+    const std::span<const InstructionSetInfo* const> set(&GetParam(), 1);
+    std::mt19937 random(8);
+    for (const std::int32_t type : kNoiseTypes) {
+        for (const FrameShape& shape : {FrameShape{1, 1, 0, false, 0}, FrameShape{kWidestTestedRow, 3, 5, true, 3},
+                                        FrameShape{kWidestTestedRow, 2, 0, false, 1, AlphaPosition::Last}}) {
+            ExpectSameBytesOn(set, type, FrontSettings(type, random), shape, shape, random);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InstructionSetsOnThisCpu, testing::ValuesIn(InstructionSets().subspan(1)),

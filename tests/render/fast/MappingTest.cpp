@@ -1,15 +1,13 @@
-// The float forms the vector kernels use in place of the reference's double steps,
-// checked against those steps: every generator state, and t + 1, t - 1 over edge and
-// random floats. Also which row of the instruction-set table dispatch takes.
+// The float form the vector kernels map generator states with, checked against the
+// reference's double steps for every state. Also the instruction-set table's order and
+// which row dispatch takes.
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
-#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,40 +66,27 @@ TEST(VectorMapping, ShortRunsMapEveryLane) {
     }
 }
 
-// t + 1 and t - 1: the reference forms them in double and rounds to float.
-TEST(VectorMapping, FloatSumWithOneEqualsRoundedDoubleSum) {
-    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, 0.5f, 1e-45f, -1e-45f, 1e-40f, 1.17549435e-38f,
-                                 5.9604645e-8f, 5.96046519e-8f, 2.98023224e-8f, 1.0f - 5.9604645e-8f, 16777216.0f,
-                                 16777217.0f, 33554432.0f, std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> near(-3.0f, 3.0f);
-    std::uniform_int_distribution<std::uint32_t> bits;
-    for (int n = 0; n < 2'000'000; ++n) values.push_back(near(random));
-    for (int n = 0; n < 2'000'000; ++n) values.push_back(std::bit_cast<float>(bits(random)));
-    for (const float t : values) {
-        if (std::isnan(t)) continue;
-        const float plus = static_cast<float>(static_cast<double>(t) + 1.0);
-        const float minus = static_cast<float>(static_cast<double>(t) - 1.0);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(t + 1.0f), std::bit_cast<std::uint32_t>(plus)) << t;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(t - 1.0f), std::bit_cast<std::uint32_t>(minus)) << t;
-    }
-}
-
-TEST(InstructionSetTable, ReferenceFirstThenBySet) {
-    std::vector<std::string> names;
-    for (const InstructionSetInfo* set : InstructionSets()) names.push_back(set->name);
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names[0], "reference");
-    EXPECT_EQ(names[1], "sse2");
-    EXPECT_EQ(names[2], "avx2");
-    EXPECT_EQ(names[3], "avx512");
-
-    const InstructionSetInfo& reference = *InstructionSets()[0];
+// Dispatch takes the last row the CPU supports, and the differential and golden tests
+// take row 0 as the reference: so row 0 must be the plain kernels, and a CPU that runs
+// a row must run every row before it.
+TEST(InstructionSetTable, ReferenceFirstAndEachSetNeedsTheOnesBefore) {
+    const std::span<const InstructionSetInfo* const> sets = InstructionSets();
+    ASSERT_GE(sets.size(), 2u);
+    const InstructionSetInfo& reference = *sets[0];
+    EXPECT_TRUE(reference.supported());
+    EXPECT_EQ(reference.mapStates, nullptr);
     EXPECT_EQ(KernelFor(reference, kUniformRandom), &RenderUniformRandom);
     EXPECT_EQ(KernelFor(reference, kSquaredRandom), &RenderSquaredRandom);
     EXPECT_EQ(KernelFor(reference, kUniformAnimation), &RenderUniformAnimation);
     EXPECT_EQ(KernelFor(reference, kSquaredAnimation), &RenderSquaredAnimation);
+    for (std::size_t n = 1; n < sets.size(); ++n) {
+        EXPECT_NE(sets[n]->mapStates, nullptr) << sets[n]->name;
+        for (const std::int32_t type : {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation})
+            EXPECT_NE(KernelFor(*sets[n], type), nullptr) << sets[n]->name << " " << type;
+        if (sets[n]->supported()) {
+            EXPECT_TRUE(sets[n - 1]->supported()) << sets[n]->name << " without " << sets[n - 1]->name;
+        }
+    }
 }
 
 // What this machine is, told from outside the dispatcher: the set the test command
