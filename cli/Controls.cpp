@@ -90,7 +90,7 @@ std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
     if (!ParseNumber(text, degrees) || text.back() == '%') {
         throw CliError(kExitUsage, option + " '" + text + "': not a number of degrees");
     }
-    const double fixed = std::nearbyint(degrees * 65536.0);
+    const double fixed = std::nearbyint(degrees * kParamFixedOne);
     if (fixed < std::numeric_limits<std::int32_t>::min() || fixed > std::numeric_limits<std::int32_t>::max()) {
         throw CliError(kExitUsage, option + " '" + text +
                                        "': out of range; angles run from -32768 to 32767.99 degrees");
@@ -110,7 +110,7 @@ std::int32_t AngleAnimation::at(std::size_t index, std::size_t count) const {
 }
 
 std::int32_t FixedFromPercent(double percent) {
-    return static_cast<std::int32_t>(std::nearbyint(percent / 100.0 * 65536.0));
+    return static_cast<std::int32_t>(std::nearbyint(percent / 100.0 * kParamFixedOne));
 }
 
 ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared) {
@@ -135,9 +135,9 @@ ResolvedControls ResolveControls(const ControlRequest& request, const standin::C
         high = amount.u.floatSlider.validMax;
         percent = amount.u.floatSlider.defaultValue;
     } else {
-        low = amount.u.slider.validMin * 100.0 / 65536.0;
-        high = amount.u.slider.validMax * 100.0 / 65536.0;
-        percent = amount.u.slider.defaultValue * 100.0 / 65536.0;
+        low = amount.u.slider.validMin * 100.0 / kParamFixedOne;
+        high = amount.u.slider.validMax * 100.0 / kParamFixedOne;
+        percent = amount.u.slider.defaultValue * 100.0 / kParamFixedOne;
     }
     if (const std::string* typed = request.find(kAmountOption)) {
         const std::string option(kAmountOption.name);

@@ -71,7 +71,7 @@ struct ResolvedControls {
 ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared);
 
 // The Amount is a percentage on the current registration's float slider and a
-// fraction in 16.16 (65536 is 100 %) on the legacy one's fixed-point slider: the
+// fraction in 16.16 (kParamFixedOne is 100 %) on the legacy one's fixed-point slider: the
 // nearest 16.16 word to `percent`, which must fit one.
 std::int32_t FixedFromPercent(double percent);
 

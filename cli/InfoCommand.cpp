@@ -15,7 +15,7 @@
 namespace speklor::cli {
 namespace {
 
-std::string Fixed(std::int32_t v) { return NumberText(v / 65536.0); }
+std::string Fixed(std::int32_t v) { return NumberText(static_cast<double>(v) / kParamFixedOne); }
 
 void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c,
                   const std::string& contextualNames) {

@@ -27,8 +27,7 @@ void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexc
         ParamDef copy;
 
         std::memcpy(&copy, params[kParamSeedOrPhase], sizeof copy);
-        // Types below the divider are the static ones, whose angle is a seed.
-        const StringId name = noise < kNoiseDivider ? StrRandomSeedName : StrNoisePhaseName;
+        const StringId name = IsStaticNoiseType(noise) ? StrRandomSeedName : StrNoisePhaseName;
         CopyBounded(in, copy.name, kParamNameSize, LookUpString(in, name));
         paramUtils->updateParamUi(in->effectRef, kParamSeedOrPhase, &copy);  // result not examined
 

@@ -4,6 +4,10 @@
 
 namespace speklor {
 
+// The angle and the legacy Amount go from the host's records to the render core as
+// they are: both count 16.16 alike.
+static_assert(kParamFixedOne == kFixedOne);
+
 // The Amount's unit is the registration's: a 16.16 fixed-point slider in the legacy
 // one, a percentage in the current one.
 NoiseControls ReadNoiseControls(ParamDef* const* params, bool legacy) {

@@ -55,9 +55,10 @@ void Amount(Declarer& d, bool legacy) {
         s.textBuffer1[0] = '\0';
         s.textBuffer2[0] = '\0';
         s.validMin = 0;
-        s.validMax = 6553600;  // 100.0
+        // The same limits as the current registration's, as fractions.
+        s.validMax = static_cast<std::int32_t>(kAmountValidMaxPercent / 100.0 * kParamFixedOne);
         s.sliderMin = 0;
-        s.sliderMax = 65536;  // 1.0
+        s.sliderMax = static_cast<std::int32_t>(kAmountSliderMaxPercent / 100.0 * kParamFixedOne);
         s.defaultValue = 0;
         s.precision = 1;
         s.displayFlags = 1;
@@ -90,17 +91,19 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
     ErrorCode result = kNoError;
 
     d.clear().flags = kParamFlagNotifyOnChange;
-    Popup(d, kParamNoise, StrNoiseName, kDefaultNoiseType, 5, StrNoiseChoices);
+    Popup(d, kParamNoise, StrNoiseName, kDefaultNoiseType, ChoiceCount(kNoiseChoiceTexts), StrNoiseChoices);
     if ((result = d.add()) != kNoError) return result;
 
     d.clear();
     Amount(d, legacy);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kDefaultAlphaMode, 4, StrOriginalAlphaChoices);
+    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kDefaultAlphaMode, ChoiceCount(kOriginalAlphaChoiceTexts),
+          StrOriginalAlphaChoices);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOverflow, StrOverflowName, kDefaultOverflowMode, 3, StrOverflowChoices);
+    Popup(d, kParamOverflow, StrOverflowName, kDefaultOverflowMode, ChoiceCount(kOverflowChoiceTexts),
+          StrOverflowChoices);
     if ((result = d.add()) != kNoError) return result;
 
     {

@@ -29,6 +29,9 @@ struct PopupValue {
     const char* choices;         // entries separated by '|'; "(-" is a divider
 };
 
+// 1.0 in the 16.16 fixed point of FixedSlider and Angle values.
+inline constexpr std::int32_t kParamFixedOne = 65536;
+
 // FixedSlider values are 16.16 fixed point; IntSlider uses the same layout up to
 // defaultValue with plain integers and leaves precision and displayFlags alone.
 struct SliderValue {

@@ -18,6 +18,18 @@ inline constexpr char kOriginalAlphaChoiceTexts[] = "Add|Clamp|Scale|Edges";
 inline constexpr char kOverflowChoiceTexts[] = "Clip|Wrap Back|Wrap";
 inline constexpr char kChoiceDivider[] = "(-";
 
+// Entries of a choice list, dividers included: what a popup declares as its count.
+constexpr std::int16_t ChoiceCount(const char* texts) {
+    std::int16_t count = 1;
+    for (; *texts != '\0'; ++texts)
+        if (*texts == '|') ++count;
+    return count;
+}
+// The texts and the values they stand for end together.
+static_assert(ChoiceCount(kNoiseChoiceTexts) == kSquaredAnimation);
+static_assert(ChoiceCount(kOriginalAlphaChoiceTexts) == kAlphaEdges);
+static_assert(ChoiceCount(kOverflowChoiceTexts) == kOverflowWrap);
+
 inline constexpr std::int32_t kDefaultNoiseType = kUniformRandom;
 inline constexpr std::int32_t kDefaultAlphaMode = kAlphaClamp;
 inline constexpr std::int32_t kDefaultOverflowMode = kOverflowWrapBack;

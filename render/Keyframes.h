@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
+#include "render/NoiseControls.h"
+
 namespace speklor {
 
-inline constexpr std::uint32_t kQuarterTurn = 5898240;  // 90 degrees
-inline constexpr std::uint32_t kHalfTurn = 11796480;
-inline constexpr std::uint32_t kWholeTurn = 23592960;
-
-// Offset of the static types' seed from the phase position.
-inline constexpr std::uint32_t kStaticSeedOffset = 12356987;
+inline constexpr std::uint32_t kQuarterTurn = 90 * kFixedOne;  // 5898240
+inline constexpr std::uint32_t kHalfTurn = 2 * kQuarterTurn;
+inline constexpr std::uint32_t kWholeTurn = 4 * kQuarterTurn;
 
 // The phase position a: the angle's magnitude plus half a turn, as a signed word.
 // The magnitude of INT32_MIN is 2^31; magnitudes from 2135687168 on wrap a negative.

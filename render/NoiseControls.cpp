@@ -3,7 +3,7 @@
 namespace speklor {
 
 float LegacyAmount(std::int32_t value) {
-    return static_cast<float>(static_cast<double>(value) * (1.0 / 65536.0));
+    return static_cast<float>(static_cast<double>(value) * (1.0 / kFixedOne));
 }
 
 float CurrentAmount(double percent) { return static_cast<float>(percent / 100.0); }

@@ -6,6 +6,9 @@
 
 namespace speklor {
 
+// 1.0 in the 16.16 fixed point of the angle (a degree) and of the legacy Amount (100 %).
+inline constexpr std::int32_t kFixedOne = 65536;
+
 struct NoiseControls {
     std::int32_t noiseType;     // a NoiseType, or any other value
     float amount;               // the Amount as a fraction, before the Add factor

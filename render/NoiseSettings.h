@@ -8,7 +8,7 @@
 
 namespace speklor {
 
-// Value of the Noise popup. Values below kDivider are the static types.
+// Value of the Noise popup.
 enum NoiseType : std::int32_t {
     kUniformRandom = 1,
     kSquaredRandom = 2,
@@ -16,6 +16,10 @@ enum NoiseType : std::int32_t {
     kUniformAnimation = 4,
     kSquaredAnimation = 5,
 };
+
+// The static types are the values below the divider (any of them, as a signed
+// value): their angle is a seed rather than a phase.
+constexpr bool IsStaticNoiseType(std::int32_t noiseType) { return noiseType < kNoiseDivider; }
 
 // Value of the Original Alpha popup.
 enum AlphaMode : std::int32_t {
@@ -32,7 +36,8 @@ enum OverflowMode : std::int32_t {
     kOverflowWrap = 3,
 };
 
-// Seed of the animated kernels' offset stream; the same for every render.
+// Seed of the animated kernels' offset stream; the same for every render. The static
+// types' seed is the phase position moved on by this same word.
 inline constexpr std::uint32_t kOffsetSeed = 12356987;
 
 struct NoiseSettings {

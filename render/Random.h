@@ -24,10 +24,15 @@ constexpr void NextRandom(std::uint32_t& state) {
     state = t;
 }
 
+// A state s maps to s * 2^-30 - 1, which is (s - kZeroDrawState) * kDrawScale: the
+// state 2^30 is the draw 0.0, and 0 .. 2^31 - 1 span -1.0 .. +1.0.
+inline constexpr std::uint32_t kZeroDrawState = 0x40000000;
+inline constexpr float kDrawScale = 0x1p-30f;  // exact in float and in double
+
 // Maps a state to a noise value in -1.0 .. +1.0 (both ends reachable). The double
 // steps are exact; the only rounding is the final one to float.
 constexpr float RandomSigned(std::uint32_t state) {
-    const double d = static_cast<double>(state) * 9.313225746154785e-10 - 1.0;
+    const double d = static_cast<double>(state) * double{kDrawScale} - 1.0;
     return static_cast<float>(d);
 }
 

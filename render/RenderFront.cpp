@@ -29,9 +29,10 @@ std::optional<NoiseSettings> MakeNoiseSettings(const NoiseControls& controls) {
     settings.phaseFraction = keyframes.phaseFraction;
     settings.offsetSeed = kOffsetSeed;
 
-    // The static types start from a seed of their own for every angle magnitude.
-    if (controls.noiseType < kNoiseDivider) {
-        settings.keySeed1 = static_cast<std::uint32_t>(position) + kStaticSeedOffset;
+    // The static types start from a seed of their own for every angle magnitude: the
+    // phase position moved on by the offset stream's seed.
+    if (IsStaticNoiseType(controls.noiseType)) {
+        settings.keySeed1 = static_cast<std::uint32_t>(position) + kOffsetSeed;
     }
     return settings;
 }

@@ -6,7 +6,7 @@ namespace {
 
 // The position as the kernels form it, in the default floating-point state.
 float Position(std::int32_t offset, float phaseFraction) {
-    return static_cast<float>(offset) * 0x1p-30f + phaseFraction;
+    return static_cast<float>(offset) * kDrawScale + phaseFraction;
 }
 
 // The first offset at which `holds` (false, then true, as the offset grows) is true,

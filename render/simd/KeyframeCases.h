@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
+#include "render/Random.h"
+
 namespace speklor::simd {
 
-// The offset draws o run from kFirstOffset to kPastLastOffset - 1.
-inline constexpr std::int32_t kFirstOffset = -0x40000000;
-inline constexpr std::int32_t kPastLastOffset = 0x40000000;
+// The offset draws o = s - kZeroDrawState run from kFirstOffset to kPastLastOffset - 1.
+inline constexpr std::int32_t kFirstOffset = -static_cast<std::int32_t>(kZeroDrawState);
+inline constexpr std::int32_t kPastLastOffset = static_cast<std::int32_t>(kZeroDrawState);
 
 struct KeyframeCaseBounds {
     std::int32_t earlyEnd;   // t < 0 exactly for o < earlyEnd

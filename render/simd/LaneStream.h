@@ -69,12 +69,12 @@ private:
 // the same float as rounding the double. The tests check every state.
 template <class V>
 typename V::Float MapToNoiseUnscaled(typename V::Int states) {
-    return V::ToFloat(V::Sub(states, V::Broadcast(0x40000000u)));
+    return V::ToFloat(V::Sub(states, V::Broadcast(kZeroDrawState)));
 }
 
 template <class V>
 typename V::Float MapToNoise(typename V::Int states) {
-    return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(0x1p-30f));
+    return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(kDrawScale));
 }
 
 } // namespace speklor::simd

@@ -27,7 +27,7 @@ public:
     static constexpr int kChains = Chains;
 
     // The draw without its exact factor 2^-30 (see RawValue).
-    static constexpr float kRawScale = 0x1p-30f;
+    static constexpr float kRawScale = kDrawScale;
 
     explicit UniformRandomLanes(const NoiseSettings& settings) : stream_(settings.keySeed1, 1) {}
 
@@ -53,7 +53,7 @@ public:
     explicit SquaredRandomLanes(const NoiseSettings& settings)
         : first_(settings.keySeed1, 1), second_(settings.keySeed1, 2) {}
 
-    static constexpr float kRawScale = 0x1p-60f;
+    static constexpr float kRawScale = kDrawScale * kDrawScale;
 
     Float Value(int chain) const {
         return V::Mul(MapToNoise<V>(second_.State(chain)), MapToNoise<V>(first_.State(chain)));
@@ -125,10 +125,10 @@ public:
     };
 
     Position Of(Int offsetState) const {
-        const Int o = V::Sub(offsetState, V::Broadcast(0x40000000u));
+        const Int o = V::Sub(offsetState, V::Broadcast(kZeroDrawState));
         // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
         // reference rounds o + phaseFraction.
-        const Float t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(0x1p-30f), phaseFraction_);
+        const Float t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
         const Mask early = V::Greater(earlyEnd_, o);
         const Mask late = V::Greater(o, lateStartLess1_);
         // t = 0 and t = 1 (and NaN) take the middle case. t + 1 and t - 1 are done in
@@ -252,7 +252,7 @@ public:
 
     // The keyframe values without their exact factor 2^-30 (Uniform) or 2^-60 (Squared,
     // a product of two draws): RawValue = Value / kRawScale.
-    static constexpr float kRawScale = Squared ? 0x1p-60f : 0x1p-30f;
+    static constexpr float kRawScale = Squared ? kDrawScale * kDrawScale : kDrawScale;
 
     Float Value(int chain) const { return Noise<false>(chain); }
     Float RawValue(int chain) const { return Noise<true>(chain); }
