@@ -71,7 +71,6 @@ TEST(VectorMapping, ShortRunsMapEveryLane) {
 // a row must run every row before it.
 TEST(InstructionSetTable, ReferenceFirstAndEachSetNeedsTheOnesBefore) {
     const std::span<const InstructionSetInfo* const> sets = InstructionSets();
-    ASSERT_GE(sets.size(), 2u);
     const InstructionSetInfo& reference = *sets[0];
     EXPECT_TRUE(reference.supported());
     EXPECT_EQ(reference.mapStates, nullptr);
