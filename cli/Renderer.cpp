@@ -4,12 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -89,7 +89,7 @@ void RunWatched(unsigned threads, const std::function<void()>& work, const std::
                 throw;
             }
         }
-    } catch (const std::system_error&) {
+    } catch (...) {
         // Fewer threads than asked for still render every frame.
     }
     if (pool.empty()) {
@@ -101,7 +101,11 @@ void RunWatched(unsigned threads, const std::function<void()>& work, const std::
         constexpr auto kLook = std::chrono::milliseconds(10);
         std::unique_lock lock(mutex);
         while (running > 0) {
-            if (Interrupted()) abandon();
+            if (Interrupted()) {
+                lock.unlock();  // workers that finish meanwhile take it
+                abandon();
+                std::abort();  // abandon() ends the program
+            }
             finished.wait_for(lock, kLook);
         }
     }
