@@ -40,7 +40,8 @@ void CatchInterrupts() {
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the other threads' reads and writes go on undisturbed
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);  // SIGHUP: the terminal went away
+    // SIGHUP: the terminal went away.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 bool Interrupted() noexcept { return gInterrupted.load(); }

@@ -1,8 +1,9 @@
 // Ctrl-C, SIGTERM and SIGHUP stop a render so that the staged outputs are removed
 // instead of being left half-written. Every signal is caught, the second as the first:
 // while a render watches (InterruptWatch), it abandons the frames in flight at once,
-// removes its temporary files and ends the program; elsewhere, where nothing is staged,
-// the next signal ends the program at once.
+// removes its temporary files and ends the program. Elsewhere nothing is staged: a
+// first signal is only noted (a render about to start stops before it begins), and a
+// second ends the program at once.
 #pragma once
 
 #include <string>
