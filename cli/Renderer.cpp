@@ -49,8 +49,14 @@ int SheetTileSide(std::size_t frames) {
 // images' worth; with a still input the one input, held all along, serves every frame.
 constexpr long long kImagesPerFrame = 4;
 
+// A header may claim any size; more pixels than this no frame can have (reading it
+// refuses what the module cannot address), and the product stays far from overflow.
+constexpr long long kMostPixels = 1LL << 32;
+
 long long FrameCost(const ImageSize& size, bool stillInput) {
-    return (stillInput ? kImagesPerFrame - 1 : kImagesPerFrame) * kBytesPerPixel * size.width * size.height;
+    if (size.width <= 0 || size.height <= 0) return 0;  // unreadable: reading it says why
+    const long long pixels = std::min(size.width * size.height, kMostPixels);
+    return (stillInput ? kImagesPerFrame - 1 : kImagesPerFrame) * kBytesPerPixel * pixels;
 }
 
 long long ImageBytes(const ArgbImage& image) { return static_cast<long long>(image.pixels.size()); }
