@@ -60,6 +60,7 @@ int RunDemo(const Arguments& args) {
     settings.angle = controls.angle;
     settings.threads = args.threads;
     settings.progress = Progress::WantedFor(args.quiet);
+    settings.command = "demo";
     RenderSequence(session, plan, settings);
 
     std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one seamless revolution\n"

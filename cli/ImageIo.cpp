@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <new>
 #include <system_error>
 
 #include "cli/ExitStatus.h"
@@ -33,6 +36,10 @@ std::string OneLine(const std::string& text) {
     }
     return "unknown error";
 }
+
+struct FreeBlock {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
 
 std::string Extension(const std::string& path) {
     return fs::path(path).extension().string();
@@ -109,11 +116,16 @@ LoadedImage ReadImage(const std::string& path) {
     int channels = alpha + 1;
     for (int c : colour) channels = std::max(channels, c + 1);
 
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) *
-                                   static_cast<std::size_t>(channels));
+    // calloc, not a zero-filled vector: a large block comes as fresh zero pages from
+    // the system, committed only when the decoder fills them, so a tiny file whose
+    // header claims a huge size costs next to nothing before it fails.
+    const std::unique_ptr<std::uint8_t[], FreeBlock> file(static_cast<std::uint8_t*>(
+        std::calloc(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height),
+                    static_cast<std::size_t>(channels))));
+    if (!file) throw std::bad_alloc();
     // Some readers (TIFF) report a strip cut short only as an error message and still
     // return success, with the missing rows left as they were.
-    const bool read = in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.data());
+    const bool read = in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.get());
     const std::string problem = in->geterror();
     if (!read || !problem.empty()) {
         throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
@@ -124,7 +136,7 @@ LoadedImage ReadImage(const std::string& path) {
     LoadedImage result;
     result.image = ArgbImage(spec.width, spec.height);
     const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
-    const std::uint8_t* src = file.data();
+    const std::uint8_t* src = file.get();
     std::uint8_t* dst = result.image.pixels.data();
     for (std::size_t i = 0; i < count; ++i, src += channels, dst += 4) {
         dst[0] = alpha >= 0 ? src[alpha] : 255;

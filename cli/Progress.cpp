@@ -16,6 +16,13 @@ Progress::~Progress() {
     if (drawn_) std::fputc('\n', stderr);
 }
 
+void Progress::stop() {
+    std::lock_guard lock(mutex_);
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+    enabled_ = false;
+}
+
 bool Progress::WantedFor(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
 
 void Progress::frameDone() {

@@ -14,6 +14,10 @@ public:
 
     void frameDone();  // thread-safe
 
+    // Ends the bar's line and draws no more, for a message that ends the program
+    // without destructors while frames may still finish (thread-safe).
+    void stop();
+
     // Whether a bar would be shown for `quiet` on this stderr.
     static bool WantedFor(bool quiet);
 

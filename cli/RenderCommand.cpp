@@ -8,6 +8,7 @@
 #include "cli/Compression.h"
 #include "cli/ExitStatus.h"
 #include "cli/ImageIo.h"
+#include "cli/Interrupt.h"
 #include "cli/ModuleSession.h"
 #include "cli/Progress.h"
 #include "cli/Renderer.h"
@@ -85,6 +86,9 @@ int RunRender(const Arguments& args) {
                   << " files will not hold the rendered values exactly\n";
     }
     RenderSequence(session, plan, settings);
+    // Every output is in place: a signal from now on changes nothing, least of all the
+    // status that says the run succeeded.
+    const InterruptWatch finished;
 
     if (!args.quiet) {
         // Only after success: a failed render says one thing, why it failed.

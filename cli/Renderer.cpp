@@ -1,20 +1,24 @@
 #include "cli/Renderer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <system_error>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/ContactSheet.h"
 #include "cli/ExitStatus.h"
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
+#include "cli/MemoryBudget.h"
 #include "cli/Progress.h"
 #include "cli/StagedOutput.h"
 
@@ -42,44 +46,129 @@ int SheetTileSide(std::size_t frames) {
 }
 
 // Each frame in flight holds its input, its output and the file buffers, about four
-// images' worth: no more frames run at once than half the memory can hold.
-unsigned ThreadsFor(unsigned wanted, std::size_t frames, long long frameBytes) {
-    unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, frames));
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0 && frameBytes > 0) {
-        const long long budget = static_cast<long long>(pages) * pageSize / 2;
-        const long long fit = budget / (4 * frameBytes);
-        threads = static_cast<unsigned>(std::clamp<long long>(fit, 1, threads));
+// images' worth; with a still input the one input, held all along, serves every frame.
+constexpr long long kImagesPerFrame = 4;
+
+// A header may claim any size; more pixels than this no frame can have (reading it
+// refuses what the module cannot address), and the product stays far from overflow.
+constexpr long long kMostPixels = 1LL << 32;
+
+long long FrameCost(const ImageSize& size, bool stillInput) {
+    if (size.width <= 0 || size.height <= 0) return 0;  // unreadable: reading it says why
+    const long long pixels = std::min(size.width * size.height, kMostPixels);
+    return (stillInput ? kImagesPerFrame - 1 : kImagesPerFrame) * kBytesPerPixel * pixels;
+}
+
+long long ImageBytes(const ArgbImage& image) { return static_cast<long long>(image.pixels.size()); }
+
+unsigned ThreadsFor(unsigned wanted, std::size_t frames) {
+    const unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1u, static_cast<unsigned>(std::min<std::size_t>(threads, frames)));
+}
+
+// Runs `work` (which throws nothing) on `threads` threads of its own while this thread
+// watches for an interrupt, so that one ends the run at once through `abandon` instead
+// of waiting for the frames in flight. Without any thread `work` runs here, and an
+// interrupt stops it between frames.
+void RunWatched(unsigned threads, const std::function<void()>& work, const std::function<void()>& abandon) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = 0;
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    try {
+        for (unsigned t = 0; t < threads; ++t) {
+            {
+                std::lock_guard lock(mutex);
+                ++running;
+            }
+            try {
+                pool.emplace_back([&] {
+                    work();
+                    std::lock_guard lock(mutex);
+                    --running;
+                    finished.notify_all();
+                });
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                --running;
+                throw;
+            }
+        }
+    } catch (...) {
+        // Fewer threads than asked for still render every frame.
     }
-    return std::max(1u, threads);
+    if (pool.empty()) {
+        work();
+        return;
+    }
+    {
+        // The handler can only set a flag; a short wait between looks costs nothing.
+        constexpr auto kLook = std::chrono::milliseconds(10);
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            if (Interrupted()) {
+                lock.unlock();  // workers that finish meanwhile take it
+                abandon();
+                std::abort();  // abandon() ends the program
+            }
+            finished.wait_for(lock, kLook);
+        }
+    }
+    for (std::thread& t : pool) t.join();
 }
 
 } // namespace
 
 void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
-    const std::size_t count = plan.jobs.size();
-    LoadedImage still;
-    if (plan.stillInput) still = ReadImage(plan.jobs.front().input);
+    // From here on a signal is ours to act on: the staged files go before the program ends.
+    const InterruptWatch watch;
+    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
+    const std::size_t count = plan.jobs.size();
+    MemoryBudget budget = MemoryBudget::ForThisMachine();
     StagedOutput staged;
+    Progress progress(static_cast<int>(count), settings.progress);
+    const std::function<void()> abandon = [&] {
+        staged.abandon();
+        progress.stop();
+        ExitInterrupted(settings.command);
+    };
+
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+    auto fail = [&] {
+        {
+            std::lock_guard lock(errorMutex);
+            if (!error) error = std::current_exception();
+        }
+        failed.store(true);
+        budget.close();
+    };
+
+    LoadedImage still;
+    if (plan.stillInput) {
+        RunWatched(
+            1,
+            [&] {
+                try {
+                    still = ReadImage(plan.jobs.front().input);
+                } catch (...) {
+                    fail();
+                }
+            },
+            abandon);
+        if (error) std::rethrow_exception(error);
+        budget.keep(ImageBytes(still.image));
+    }
+
     std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
     std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
     const int tileSide = SheetTileSide(count);
     const int gifSide = PreviewSide(count, kGifMaxSide);
-
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex errorMutex;
-    std::exception_ptr error;
-    Progress progress(static_cast<int>(count), settings.progress);
 
-    auto fail = [&] {
-        std::lock_guard lock(errorMutex);
-        if (!error) error = std::current_exception();
-        failed.store(true);
-    };
     auto work = [&] {
         try {
             // Each thread renders with values of its own: frames differ in angle.
@@ -88,42 +177,38 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 const std::size_t i = next.fetch_add(1);
                 if (i >= count) return;
                 const FrameJob& job = plan.jobs[i];
+                // The frame's own header says what it will cost, before anything is read.
+                const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height, 8}
+                                                       : ReadImageSize(job.input);
+                const MemoryBudget::Reservation reserved = budget.reserve(FrameCost(size, plan.stillInput));
+                if (!reserved) return;
                 LoadedImage own;
                 if (!plan.stillInput) own = ReadImage(job.input);
                 const LoadedImage& input = plan.stillInput ? still : own;
                 ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
                 if (!job.output.empty()) {
-                    WriteImage(job.output, staged.stage(job.output), rendered, &input.origin,
+                    const StagedOutput::Held file = staged.stageHeld(job.output);
+                    WriteImage(job.output, file.path, rendered, &input.origin,
                                settings.compression ? &*settings.compression : nullptr);
                 }
-                if (!sheetTiles.empty()) sheetTiles[i] = OverCheckerboard(rendered, tileSide);
-                if (!gifFrames.empty()) gifFrames[i] = OverCheckerboard(rendered, gifSide);
+                if (!sheetTiles.empty()) {
+                    sheetTiles[i] = OverCheckerboard(rendered, tileSide);
+                    budget.keep(ImageBytes(sheetTiles[i]));
+                }
+                if (!gifFrames.empty()) {
+                    gifFrames[i] = OverCheckerboard(rendered, gifSide);
+                    budget.keep(ImageBytes(gifFrames[i]));
+                }
                 progress.frameDone();
             }
         } catch (...) {
             fail();
         }
     };
-
-    const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height, 8}
-                                           : ReadImageSize(plan.jobs.front().input);
-    const unsigned threads = ThreadsFor(settings.threads, count, 4LL * size.width * size.height);
-    if (threads <= 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        pool.reserve(threads);
-        try {
-            for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for still render every frame.
-            if (pool.empty()) work();
-        }
-        for (std::thread& t : pool) t.join();
-    }
+    RunWatched(ThreadsFor(settings.threads, count), work, abandon);
     if (error) std::rethrow_exception(error);
-    if (Interrupted()) throw CliError(kExitInterrupted, "interrupted; no output was written");
+    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
     if (!gifFrames.empty()) {
         for (const ArgbImage& f : gifFrames) {
@@ -132,11 +217,28 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                                                 "': the frames differ in size, which an animated GIF cannot hold");
             }
         }
-        WriteAnimatedGif(plan.gif, staged.stage(plan.gif), gifFrames, settings.framesPerSecond);
     }
-    if (!sheetTiles.empty()) {
-        WriteImage(plan.contactSheet, staged.stage(plan.contactSheet), LayOutSheet(sheetTiles));
-    }
+    // The previews are written while this thread watches, as the frames were.
+    RunWatched(
+        1,
+        [&] {
+            try {
+                if (!gifFrames.empty()) {
+                    const StagedOutput::Held file = staged.stageHeld(plan.gif);
+                    WriteAnimatedGif(plan.gif, file.path, gifFrames, settings.framesPerSecond);
+                }
+                if (!sheetTiles.empty()) {
+                    const StagedOutput::Held file = staged.stageHeld(plan.contactSheet);
+                    WriteImage(plan.contactSheet, file.path, LayOutSheet(sheetTiles));
+                }
+            } catch (...) {
+                fail();
+            }
+        },
+        abandon);
+    if (error) std::rethrow_exception(error);
+    // Once the renames have begun they are finished: a signal during them changes nothing.
+    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
     staged.commit();
 }
 

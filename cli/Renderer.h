@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "cli/Compression.h"
 #include "cli/Controls.h"
@@ -19,6 +20,7 @@ struct RenderSettings {
     bool progress = false;
     int framesPerSecond = 24;
     std::optional<OutputCompression> compression;  // of the frames; ours by default
+    std::string command = "render";  // the subcommand, for the message of an interrupt
 };
 
 // Throws CliError; on failure nothing of the outputs is left behind.

@@ -85,6 +85,28 @@ std::string StagedOutput::stage(const std::string& finalPath) {
     throw CliError(kExitRender, "cannot find a free temporary name next to '" + finalPath + "'");
 }
 
+StagedOutput::Held::~Held() { ::close(fd_); }
+
+StagedOutput::Held StagedOutput::stageHeld(const std::string& finalPath) {
+    // Where /proc is missing, the name is all there is.
+    static const bool viaDescriptor = ::access("/proc/self/fd", X_OK) == 0;
+    std::shared_lock lock(staging_);
+    if (abandoned_) throw CliError(kExitInterrupted, std::string(kExitInterrupted.meaning));
+    const std::string temporary = stage(finalPath);
+    // Without O_CREAT: opened only while the name is still ours.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
+    return Held(viaDescriptor ? "/proc/self/fd/" + std::to_string(fd) : temporary, fd);
+}
+
+void StagedOutput::abandon() noexcept {
+    std::unique_lock staging(staging_);
+    abandoned_ = true;
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
+    entries_.clear();
+}
+
 void StagedOutput::commit() {
     std::lock_guard lock(mutex_);
     std::vector<Done> done;

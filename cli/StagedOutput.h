@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,28 @@ public:
     // folders hold what they held before, and CliError is thrown.
     void commit();
 
+    // A staged file for an image library that opens files by name, held open here:
+    // `path` reaches it through that descriptor (/proc/self/fd/N), so once abandon()
+    // has removed the temporary names no late writer can make one again. Closed when
+    // the Held goes, after the library is done with it (thread-safe).
+    class Held {
+    public:
+        Held(std::string path, int fd) : path(std::move(path)), fd_(fd) {}
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held();
+        const std::string path;
+
+    private:
+        int fd_;
+    };
+    Held stageHeld(const std::string& finalPath);
+
+    // For an interrupt: waits for the stageHeld() calls under way, refuses later ones
+    // and removes every temporary file, while writers may still be writing into them;
+    // the program ends right after.
+    void abandon() noexcept;
+
 private:
     struct Entry {
         std::string temporary;
@@ -31,6 +54,8 @@ private:
     };
     std::mutex mutex_;
     std::vector<Entry> entries_;
+    std::shared_mutex staging_;  // shared by stageHeld(), taken whole by abandon()
+    bool abandoned_ = false;
 };
 
 } // namespace speklor::cli

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace speklor::test {
 
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when it did not exit normally
+    long peakKilobytes = 0;  // the most memory it held at once (ru_maxrss)
     std::string out;
     std::string err;
 };
@@ -86,7 +88,11 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
 inline ProgramResult WaitForProgram(const RunningProgram& p) {
     ProgramResult result;
     int wstatus = 0;
-    if (p.pid > 0 && waitpid(p.pid, &wstatus, 0) == p.pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    rusage usage{};
+    if (p.pid > 0 && wait4(p.pid, &wstatus, 0, &usage) == p.pid) {
+        if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+        result.peakKilobytes = usage.ru_maxrss;
+    }
     result.out = ReadWholeFile(p.outFile);
     result.err = ReadWholeFile(p.errFile);
     std::filesystem::remove(p.outFile);
