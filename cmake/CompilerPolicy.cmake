@@ -21,6 +21,8 @@ add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
 # every configuration (CFLAGS, CXXFLAGS and LDFLAGS end up there), a folder's own value
 # of them, folder and target options, and a source's options. Link flags count too:
 # linking with fast-math adds start-up code that flushes denormals for the process.
+# (A found package's targets are visible only in the folder that found it, so what
+# they pass on is not checked here.)
 set(SPEKLOR_FLOAT_BREAKING_FLAGS
     "-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|-freciprocal-math|-ffinite-math-only|-fno-signed-zeros|-ffp-contract=(fast|on)")
 

@@ -17,9 +17,9 @@ constexpr std::uint32_t PackedVersion(int major, int minor, int bugFix) {
            static_cast<std::uint32_t>(bugFix) << 11 | 3u << 9;
 }
 
-// The module's own version, 1.1.0. It is what hosts have registered the effect
-// under, so it changes only with what the module does, never with a release of the
-// project: a fix to the command-line program or the frei0r filter leaves it alone.
+// The module's own version. It is what hosts have registered the effect under, so it
+// changes only with what the module does, never with a release of the project: a fix
+// to the command-line program or the frei0r filter leaves it alone.
 inline constexpr int kModuleVersionMajor = 1;
 inline constexpr int kModuleVersionMinor = 1;
 inline constexpr int kModuleVersionBugFix = 0;

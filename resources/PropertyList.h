@@ -66,7 +66,8 @@ constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& pr
     out.Put16(kPropertyListVersion);
     out.Put32(0);  // reserved
     out.Put32(static_cast<std::uint32_t>(N));
-    if (out.size != kPropertyListHeaderBytes) out.failed = true;
+    if (out.size != kPropertyListHeaderBytes)
+        out.failed = true;
     for (const Property& p : properties) {
         const std::size_t propertyAt = out.size;
         out.Put32(FourCharCode(kRegistrationVendor));
@@ -75,7 +76,8 @@ constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& pr
         const std::size_t lengthAt = out.size;
         out.Put32(0);  // length, filled in below
         const std::size_t dataAt = out.size;
-        if (lengthAt != propertyAt + kPropertyLengthOffset || dataAt != propertyAt + kPropertyHeaderBytes)
+        if (lengthAt != propertyAt + kPropertyLengthOffset ||
+            dataAt != propertyAt + kPropertyHeaderBytes)
             out.failed = true;
         std::size_t length = 0;
         switch (p.data) {

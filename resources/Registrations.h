@@ -43,8 +43,10 @@ constexpr std::array<Property, 12> RegistrationProperties(std::string_view entry
 }
 
 inline constexpr std::array<RegistrationDescription, 2> kRegistrations{{
-    {kLegacyRegistrationList, RegistrationProperties(kLegacyEntryName, kLegacyGlobalFlags, "QTRX Speklor")},
-    {kCurrentRegistrationList, RegistrationProperties(kCurrentEntryName, kCurrentGlobalFlags, "QTRX Speklor2")},
+    {kLegacyRegistrationList,
+     RegistrationProperties(kLegacyEntryName, kLegacyGlobalFlags, "QTRX Speklor")},
+    {kCurrentRegistrationList,
+     RegistrationProperties(kCurrentEntryName, kCurrentGlobalFlags, "QTRX Speklor2")},
 }};
 
 constexpr PropertyListBytes EncodeRegistration(const RegistrationDescription& r) {

@@ -82,7 +82,8 @@ void ModuleLibrary::close() noexcept {
 }
 
 EntryPointFn ModuleLibrary::findEntry(const char* name) const noexcept {
-    if (handle_ == nullptr || name == nullptr) return nullptr;
+    if (handle_ == nullptr || name == nullptr)
+        return nullptr;
 #ifdef _WIN32
     return reinterpret_cast<EntryPointFn>(
         reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name)));
@@ -94,7 +95,8 @@ EntryPointFn ModuleLibrary::findEntry(const char* name) const noexcept {
 EntryPointFn ModuleLibrary::entry(std::string_view name) const {
     // The lookup stops at the first NUL; "main_new\0x" must not find main_new.
     const std::string symbol(name);
-    EntryPointFn found = symbol.find('\0') == std::string::npos ? findEntry(symbol.c_str()) : nullptr;
+    EntryPointFn found =
+        symbol.find('\0') == std::string::npos ? findEntry(symbol.c_str()) : nullptr;
     if (found == nullptr)
         throw HostError("module " + Quoted(path_) + " has no entry point '" + std::string(name) + "'");
     return found;

@@ -21,10 +21,11 @@ public:
 
     std::vector<RegistrationProperty> properties() const {
         if (bytes_.size() < kPropertyListHeaderBytes)
-            fail("truncated: header needs " + std::to_string(kPropertyListHeaderBytes) + " bytes, the list has " +
-                 std::to_string(bytes_.size()));
+            fail("truncated: header needs " + std::to_string(kPropertyListHeaderBytes) +
+                 " bytes, the list has " + std::to_string(bytes_.size()));
         const std::uint16_t version = bytes_.u16(0, "header");
-        if (version != kPropertyListVersion) fail("unsupported list version " + std::to_string(version));
+        if (version != kPropertyListVersion)
+            fail("unsupported list version " + std::to_string(version));
         const std::uint32_t count = bytes_.u32(kPropertyCountOffset, "header");
         // Each property takes at least its header, so a count beyond that is a lie and
         // must not size anything.

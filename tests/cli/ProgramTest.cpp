@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/ExitStatus.h"
-#include "tests/cli/ImageFixtures.h"
 #include "standin/RegistrationRecord.h"
+#include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/RegisteredVersion.h"
 #include "version/ProjectVersion.h"
@@ -267,7 +267,8 @@ TEST_F(ProgramTest, InfoPrintsRegistrationsAndDeclaredControls) {
                              "Noise Phase", "label Cycle Noise", "Noise Options (Animation)"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << "info lacks '" << text << "':\n" << r.out;
     }
-    EXPECT_NE(r.out.find(standin::HexWord(kRegisteredVersion)), std::string::npos) << "info lacks the version:\n" << r.out;
+    EXPECT_NE(r.out.find(standin::HexWord(kRegisteredVersion)), std::string::npos)
+        << "info lacks the version:\n" << r.out;
 }
 
 TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {

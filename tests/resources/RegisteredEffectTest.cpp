@@ -110,8 +110,9 @@ TEST(RegisteredEffect, DisagreementWithGlobalSetupIsRefused) {
         std::string expected;
     } cases[] = {
         {"version", [](auto& r) { r.version = kRegisteredVersion + 1; },
-         ": list 16001 does not match the module: eVER is " + standin::HexWord(kRegisteredVersion + 1) +
-             " but GlobalSetup declares version " + standin::HexWord(kRegisteredVersion)},
+         ": list 16001 does not match the module: eVER is " +
+             standin::HexWord(kRegisteredVersion + 1) + " but GlobalSetup declares version " +
+             standin::HexWord(kRegisteredVersion)},
         {"legacy flag claimed by the current list", [](auto& r) { r.globalFlags |= 0x00200000; },
          ": list 16001 does not match the module: eGLO is 0x00200400 but GlobalSetup declares outFlags 0x00000400"},
         {"both flag words",
