@@ -104,7 +104,7 @@ void StagedOutput::commit() {
         }
     } catch (const CliError& e) {
         const std::vector<std::string> stuck = Undo(done);
-        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; no output was changed");
+        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; " + kNoOutputChanged);
         throw CliError(kExitRender, std::string(e.what()) + "; '" + stuck.front() + "'" +
                                         (stuck.size() > 1 ? " and " + std::to_string(stuck.size() - 1) + " more" : "") +
                                         " could not be put back as they were and hold the new output");
