@@ -18,7 +18,7 @@ namespace speklor::cli {
 
 // A file written through OpenImageIO's IO proxy interface, noting the first failure.
 class CheckedFile final : public OIIO::Filesystem::IOProxy {
-public:
+  public:
     // Opens `path` (already created by the staging) for writing, emptied; throws
     // CliError naming `finalPath` when it cannot.
     CheckedFile(const std::string& path, const std::string& finalPath);
@@ -27,7 +27,7 @@ public:
     CheckedFile& operator=(const CheckedFile&) = delete;
 
     const char* proxytype() const override { return "checked"; }
-    void close() override {}  // finish() closes, once it has checked
+    void close() override {} // finish() closes, once it has checked
     bool seek(int64_t offset) override;
     size_t read(void* buf, size_t size) override;
     size_t write(const void* buf, size_t size) override;
@@ -39,11 +39,11 @@ public:
     // it; returns the first failure of all that and of every write, or "" for none.
     std::string finish();
 
-private:
+  private:
     void fail(int error);
 
     int fd_ = -1;
-    std::int64_t extent_ = 0;  // one past the last byte written
+    std::int64_t extent_ = 0; // one past the last byte written
     std::string failure_;
     mutable std::mutex mutex_;
 };
@@ -53,7 +53,8 @@ private:
 // through a CheckedFile (through memory first for writers that take no proxy).
 // Any failure, the library's own included, throws CliError (render) naming
 // `finalPath`, saying that no output was changed: the staged file is not committed.
-void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, const std::string& writePath,
+void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath,
+                       const std::string& writePath,
                        const std::function<bool(const std::string& name)>& write);
 
 } // namespace speklor::cli

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,8 @@ struct Owned {
 
 Owned OwnerOf(const fs::path& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return {0, 0, 0};
+    if (stat(path.c_str(), &st) != 0)
+        return {0, 0, 0};
     return {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
 }
 
@@ -52,10 +53,10 @@ TEST_F(ExistingOutput, ReplacedFileKeepsItsModeOwnerAndGroup) {
     ASSERT_EQ(geteuid(), 0u) << "giving files other owners needs root";
     WriteFixture(at("in.png"), RandomPixels(16, 16, 4, 21));
     const Owned cases[] = {
-        {0600, 0, 0},          // private
-        {0640, 0, 65534},      // shared with a group
-        {0444, 0, 0},          // read-only, which root may still write
-        {0664, 65534, 65534},  // another user's
+        {0600, 0, 0},         // private
+        {0640, 0, 65534},     // shared with a group
+        {0444, 0, 0},         // read-only, which root may still write
+        {0664, 65534, 65534}, // another user's
         {0755, 0, 0},
     };
     for (const Owned& before : cases) {
@@ -83,8 +84,8 @@ TEST_F(ExistingOutput, NewFileGetsTheModeTheUmaskGives) {
         fs::remove(at("new.png"));
         fs::remove(at("sheet.png"));
         umask(c.umask);
-        const ProgramResult r =
-            run({"render", "in.png", "new.png", "--amount", "5", "--quiet", "--contact-sheet", "sheet.png"});
+        const ProgramResult r = run({"render", "in.png", "new.png", "--amount", "5", "--quiet",
+                                     "--contact-sheet", "sheet.png"});
         umask(022);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(OwnerOf(at("new.png")).mode, c.mode);
@@ -110,24 +111,38 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
             fs::permissions(d / name, perms);
         };
     };
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const std::vector<BadCase> cases = {
-        {"read-only file", withInput(older("ro.png", readOnly)), {"render", "in.png", "ro.png", "--amount", "5"}, 2,
+        {"read-only file",
+         withInput(older("ro.png", readOnly)),
+         {"render", "in.png", "ro.png", "--amount", "5"},
+         2,
          "output 'ro.png' is not writable: Permission denied"},
-        {"read-only frame", withInput(older("f.0002.png", readOnly)),
-         {"render", "in.png", "f.#.png", "--frames", "1-3", "--amount", "5"}, 2,
+        {"read-only frame",
+         withInput(older("f.0002.png", readOnly)),
+         {"render", "in.png", "f.#.png", "--frames", "1-3", "--amount", "5"},
+         2,
          "output 'f.0002.png' is not writable: Permission denied"},
-        {"read-only GIF", withInput(older("a.gif", readOnly)),
-         {"render", "in.png", "a.gif", "--frames", "1-2", "--amount", "5"}, 2, "output 'a.gif' is not writable"},
-        {"read-only contact sheet", withInput(older("s.png", readOnly)),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"}, 2,
+        {"read-only GIF",
+         withInput(older("a.gif", readOnly)),
+         {"render", "in.png", "a.gif", "--frames", "1-2", "--amount", "5"},
+         2,
+         "output 'a.gif' is not writable"},
+        {"read-only contact sheet",
+         withInput(older("s.png", readOnly)),
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
+          "s.png"},
+         2,
          "--contact-sheet 's.png' is not writable"},
         {"another user's file",
          withInput([&](const fs::path& d) {
              older("root.png", fs::perms::owner_read | fs::perms::owner_write | readOnly)(d);
              ASSERT_EQ(chown((d / "root.png").c_str(), 0, 0), 0);
          }),
-         {"render", "in.png", "root.png", "--amount", "5"}, 2, "output 'root.png' is not writable"},
+         {"render", "in.png", "root.png", "--amount", "5"},
+         2,
+         "output 'root.png' is not writable"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,18 +181,31 @@ TEST_F(ExistingOutput, PipeDeviceOrSocketIsRefused) {
         return [name](const fs::path& d) { ASSERT_EQ(mkfifo((d / name).c_str(), 0644), 0); };
     };
     const std::vector<BadCase> cases = {
-        {"pipe", withInput(pipe("p.png")), {"render", "in.png", "p.png", "--amount", "5"}, 2,
+        {"pipe",
+         withInput(pipe("p.png")),
+         {"render", "in.png", "p.png", "--amount", "5"},
+         2,
          "output 'p.png' is not a regular file (a device or pipe)"},
-        {"pipe as a frame", withInput(pipe("f.0003.png")),
-         {"render", "in.png", "f.#.png", "--frames", "1-4", "--amount", "5"}, 2,
+        {"pipe as a frame",
+         withInput(pipe("f.0003.png")),
+         {"render", "in.png", "f.#.png", "--frames", "1-4", "--amount", "5"},
+         2,
          "output 'f.0003.png' is not a regular file (a device or pipe)"},
-        {"pipe as the GIF", withInput(pipe("a.gif")), {"render", "in.png", "a.gif", "--frames", "1-2", "--amount", "5"},
-         2, "output 'a.gif' is not a regular file (a device or pipe)"},
-        {"pipe as the contact sheet", withInput(pipe("s.png")),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"}, 2,
+        {"pipe as the GIF",
+         withInput(pipe("a.gif")),
+         {"render", "in.png", "a.gif", "--frames", "1-2", "--amount", "5"},
+         2,
+         "output 'a.gif' is not a regular file (a device or pipe)"},
+        {"pipe as the contact sheet",
+         withInput(pipe("s.png")),
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
+          "s.png"},
+         2,
          "--contact-sheet 's.png' is not a regular file (a device or pipe)"},
-        {"link to a device", withInput([](const fs::path& d) { fs::create_symlink("/dev/null", d / "null.png"); }),
-         {"render", "in.png", "null.png", "--amount", "5"}, 2,
+        {"link to a device",
+         withInput([](const fs::path& d) { fs::create_symlink("/dev/null", d / "null.png"); }),
+         {"render", "in.png", "null.png", "--amount", "5"},
+         2,
          "output 'null.png' is not a regular file (a device or pipe)"},
         {"socket",
          withInput([](const fs::path& d) {
@@ -190,7 +218,9 @@ TEST_F(ExistingOutput, PipeDeviceOrSocketIsRefused) {
              ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
              close(s);
          }),
-         {"render", "in.png", "s.png", "--amount", "5"}, 2, "output 's.png' is not a regular file"},
+         {"render", "in.png", "s.png", "--amount", "5"},
+         2,
+         "output 's.png' is not a regular file"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

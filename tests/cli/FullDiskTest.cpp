@@ -31,8 +31,15 @@ namespace fs = std::filesystem;
 // compress, so each is over 240 KiB), more than the folders and names need.
 constexpr long long kLeftFree = 100 * 1024;
 
+struct Case {
+    std::string name;
+    std::vector<std::string> older; // outputs in disk/out before the run
+    std::vector<std::string> args;  // after "render in.png"
+    std::string output;             // the one the error names
+};
+
 class FullDisk : public TestFolder {
-protected:
+  protected:
     void SetUp() override {
         TestFolder::SetUp();
         ASSERT_EQ(geteuid(), 0u) << "mounting a small filesystem needs root";
@@ -40,15 +47,18 @@ protected:
         // already runs threads cannot have them; it mounts where all can see, and
         // TearDown unmounts.
         if (unshare(CLONE_NEWNS) == 0) {
-            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+                << std::strerror(errno);
         }
         fs::create_directory(disk());
-        ASSERT_EQ(mount("tmpfs", disk().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m"), 0) << std::strerror(errno);
+        ASSERT_EQ(mount("tmpfs", disk().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m"), 0)
+            << std::strerror(errno);
         mounted_ = true;
         WriteFixture(at("in.png"), RandomPixels(256, 256, 4, 18));
     }
     void TearDown() override {
-        if (mounted_) umount2(disk().c_str(), MNT_DETACH);
+        if (mounted_)
+            umount2(disk().c_str(), MNT_DETACH);
         TestFolder::TearDown();
     }
 
@@ -56,70 +66,79 @@ protected:
 
     // Empties the disk, puts `older` outputs in disk/out, and fills it up.
     void Prepare(const std::vector<std::string>& older) {
-        for (const auto& entry : fs::directory_iterator(disk())) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(disk()))
+            fs::remove_all(entry.path());
         fs::remove_all(at("frames"));
         fs::create_directories(disk() / "out");
         fs::create_directories(at("frames"));
-        for (const std::string& name : older) WriteText(disk() / "out" / name, "older " + name);
+        for (const std::string& name : older)
+            WriteText(disk() / "out" / name, "older " + name);
         struct statvfs vfs {};
         ASSERT_EQ(statvfs(disk().c_str(), &vfs), 0);
-        const long long free = static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
+        const long long free =
+            static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
         const int fd = open((disk() / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(posix_fallocate(fd, 0, free - kLeftFree), 0);
         close(fd);
         ASSERT_EQ(statvfs(disk().c_str(), &vfs), 0);
-        const long long left = static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
+        const long long left =
+            static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
         ASSERT_GT(left, kLeftFree / 2);
         ASSERT_LE(left, kLeftFree);
+    }
+
+    // Each case on a disk prepared afresh: refused, and nothing on it changed.
+    void RunAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (c.older.empty() ? "" : ", over an older output"));
+            Prepare(c.older);
+            std::vector<std::string> args{"render", "in.png"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.insert(args.end(), {"--amount", "50", "--threads", "1", "--quiet"});
+            const std::string message =
+                "cannot write '" + c.output + "': No space left on device; no output was changed";
+            ExpectRefused(folder_, {c.name.c_str(), nullptr, args, 1, message.c_str()});
+        }
     }
 
     bool mounted_ = false;
 };
 
-TEST_F(FullDisk, WriteThatRunsOutOfSpaceFailsAndChangesNoOutput) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> older;  // outputs in disk/out before the run
-        std::vector<std::string> args;
-        const char* output;  // the one the error names
-    };
-    auto render = [](std::vector<std::string> more) {
-        std::vector<std::string> args{"render", "in.png"};
-        args.insert(args.end(), more.begin(), more.end());
-        args.insert(args.end(), {"--amount", "50", "--threads", "1", "--quiet"});
-        return args;
-    };
+// The formats most asked for, with and without an older output, and more formats with
+// alpha over an older one; SGI and FITS are written through memory, their writers
+// taking no proxy.
+TEST_F(FullDisk, EveryFormatFailsAndChangesNoOutput) {
     std::vector<Case> cases;
-    // The formats most asked for, with and without an older output, and more formats
-    // with alpha over an older one; SGI and FITS are written through memory, their
-    // writers taking no proxy.
     for (const char* ext : {"png", "tif", "exr", "tga"}) {
-        const std::string name = std::string("o.") + ext;
-        cases.push_back({ext, {}, render({"disk/out/" + name}), ""});
+        const std::string path = std::string("disk/out/o.") + ext;
+        cases.push_back({ext, {}, {path}, path});
     }
     for (const char* ext : {"png", "tif", "exr", "tga", "bmp", "webp", "dpx", "sgi", "fits"}) {
         const std::string name = std::string("o.") + ext;
-        cases.push_back({ext, {name}, render({"disk/out/" + name}), ""});
+        cases.push_back({ext, {name}, {"disk/out/" + name}, "disk/out/" + name});
     }
-    cases.push_back({"frames, the first two older", {"f.0001.png", "f.0002.png"},
-                     render({"disk/out/f.#.png", "--frames", "1-3"}), "disk/out/f.0001.png"});
-    cases.push_back({"animated GIF", {}, render({"disk/out/a.gif", "--frames", "1-4"}), "disk/out/a.gif"});
-    cases.push_back({"animated GIF over an older one", {"a.gif"}, render({"disk/out/a.gif", "--frames", "1-4"}),
-                     "disk/out/a.gif"});
-    // The frames fit on another disk, and are not written either.
-    cases.push_back({"contact sheet", {}, render({"frames/f.#.png", "--frames", "1-4", "--contact-sheet", "disk/out/s.png"}),
-                     "disk/out/s.png"});
-    cases.push_back({"contact sheet over an older one", {"s.png"},
-                     render({"frames/f.#.png", "--frames", "1-4", "--contact-sheet", "disk/out/s.png"}), "disk/out/s.png"});
+    RunAll(cases);
+}
 
-    for (const Case& c : cases) {
-        const std::string output = *c.output ? c.output : c.args[2];
-        SCOPED_TRACE(std::string(c.name) + (c.older.empty() ? "" : ", over an older output"));
-        Prepare(c.older);
-        const std::string message = "cannot write '" + output + "': No space left on device; no output was changed";
-        ExpectRefused(folder_, {c.name, nullptr, c.args, 1, message.c_str()});
-    }
+TEST_F(FullDisk, FramesGifAndContactSheetFailAndChangeNoOutput) {
+    RunAll({
+        {"frames, the first two older",
+         {"f.0001.png", "f.0002.png"},
+         {"disk/out/f.#.png", "--frames", "1-3"},
+         "disk/out/f.0001.png"},
+        {"animated GIF", {}, {"disk/out/a.gif", "--frames", "1-4"}, "disk/out/a.gif"},
+        {"animated GIF", {"a.gif"}, {"disk/out/a.gif", "--frames", "1-4"}, "disk/out/a.gif"},
+        // The frames fit on another disk, and are not written either.
+        {"contact sheet",
+         {},
+         {"frames/f.#.png", "--frames", "1-4", "--contact-sheet", "disk/out/s.png"},
+         "disk/out/s.png"},
+        {"contact sheet",
+         {"s.png"},
+         {"frames/f.#.png", "--frames", "1-4", "--contact-sheet", "disk/out/s.png"},
+         "disk/out/s.png"},
+    });
 }
 
 } // namespace
