@@ -37,8 +37,7 @@ struct Owned {
 
 Owned OwnerOf(const fs::path& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return {0, 0, 0};
+    if (stat(path.c_str(), &st) != 0) return {0, 0, 0};
     return {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
 }
 
@@ -84,8 +83,8 @@ TEST_F(ExistingOutput, NewFileGetsTheModeTheUmaskGives) {
         fs::remove(at("new.png"));
         fs::remove(at("sheet.png"));
         umask(c.umask);
-        const ProgramResult r = run({"render", "in.png", "new.png", "--amount", "5", "--quiet",
-                                     "--contact-sheet", "sheet.png"});
+        const ProgramResult r =
+            run({"render", "in.png", "new.png", "--amount", "5", "--quiet", "--contact-sheet", "sheet.png"});
         umask(022);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(OwnerOf(at("new.png")).mode, c.mode);
@@ -111,8 +110,7 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
             fs::permissions(d / name, perms);
         };
     };
-    const fs::perms readOnly =
-        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const std::vector<BadCase> cases = {
         {"read-only file",
          withInput(older("ro.png", readOnly)),
@@ -131,8 +129,7 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
          "output 'a.gif' is not writable"},
         {"read-only contact sheet",
          withInput(older("s.png", readOnly)),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
-          "s.png"},
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"},
          2,
          "--contact-sheet 's.png' is not writable"},
         {"another user's file",
@@ -198,8 +195,7 @@ TEST_F(ExistingOutput, PipeDeviceOrSocketIsRefused) {
          "output 'a.gif' is not a regular file (a device or pipe)"},
         {"pipe as the contact sheet",
          withInput(pipe("s.png")),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
-          "s.png"},
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"},
          2,
          "--contact-sheet 's.png' is not a regular file (a device or pipe)"},
         {"link to a device",
