@@ -4,6 +4,7 @@
 // user may not write, and a pipe or device, whose reader would wait for ever.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,27 +48,64 @@ std::string Describe(const Owned& o) {
     return std::string(mode) + " " + std::to_string(o.uid) + ":" + std::to_string(o.gid);
 }
 
-// Root may give a file any owner; the test runs as root.
+// Root may give the new file any owner; a plain user only a group of their own, as
+// writing into the file would have kept them all.
 TEST_F(ExistingOutput, ReplacedFileKeepsItsModeOwnerAndGroup) {
-    ASSERT_EQ(geteuid(), 0u) << "giving files other owners needs root";
+    const std::optional<PlainUser> user = PlainUserForPermissions();
+    ASSERT_TRUE(user) << "giving files other owners needs root; the test runs as root";
+    const uid_t u = user->uid;
+    const gid_t g = user->gid;
     WriteFixture(at("in.png"), RandomPixels(16, 16, 4, 21));
-    const Owned cases[] = {
-        {0600, 0, 0},         // private
-        {0640, 0, 65534},     // shared with a group
-        {0444, 0, 0},         // read-only, which root may still write
-        {0664, 65534, 65534}, // another user's
-        {0755, 0, 0},
+    ASSERT_EQ(chown(folder_.c_str(), u, g), 0);
+    const struct {
+        Owned before;
+        bool plain; // run as the plain user
+        Owned after;
+    } cases[] = {
+        {{0600, 0, 0}, false, {0600, 0, 0}}, // private
+        {{0640, 0, g}, false, {0640, 0, g}}, // shared with a group
+        {{0444, 0, 0}, false, {0444, 0, 0}}, // read-only, which root may still write
+        {{0664, u, g}, false, {0664, u, g}}, // another user's
+        {{0755, 0, 0}, false, {0755, 0, 0}}, // executable bits too
+        {{0640, u, g}, true, {0640, u, g}},  // the plain user's own
+        {{0666, u, 0}, true, {0666, u, g}},  // in a group not theirs: their own instead
+        {{0666, 0, 0}, true, {0666, u, g}},  // root's, which they may write
     };
-    for (const Owned& before : cases) {
-        SCOPED_TRACE(Describe(before));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.before) + (c.plain ? " as a plain user" : " as root"));
+        fs::remove(at("out.png"));
         WriteText(at("out.png"), "older output");
-        ASSERT_EQ(chown(at("out.png").c_str(), before.uid, before.gid), 0);
-        ASSERT_EQ(chmod(at("out.png").c_str(), before.mode), 0);
-        const ProgramResult r = run({"render", "in.png", "out.png", "--amount", "5", "--quiet"});
+        ASSERT_EQ(chown(at("out.png").c_str(), c.before.uid, c.before.gid), 0);
+        ASSERT_EQ(chmod(at("out.png").c_str(), c.before.mode), 0);
+        const ProgramResult r = RunProgram(folder_, {"render", "in.png", "out.png", "--amount", "5", "--quiet"},
+                                           c.plain ? user : std::nullopt);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(ReadWholeFile(at("out.png")), "older output");
-        EXPECT_EQ(Describe(OwnerOf(at("out.png"))), Describe(before));
+        EXPECT_EQ(Describe(OwnerOf(at("out.png"))), Describe(c.after));
     }
+}
+
+// While it is written, the new file is private, however open the file it replaces:
+// its bytes are not there for others to read before the mode is settled.
+TEST_F(ExistingOutput, StagedFileIsPrivateUntilItTakesTheModeOfTheOneItReplaces) {
+    WriteFixture(at("in.png"), RandomPixels(512, 512, 4, 25));
+    WriteText(at("f.0001.png"), "older frame");
+    ASSERT_EQ(chmod(at("f.0001.png").c_str(), 0644), 0);
+    const RunningProgram p = StartProgram(
+        folder_, {"render", "in.png", "f.#.png", "--frames", "1-2000", "--threads", "1", "--amount", "50", "--quiet"});
+    // Frame 1 is staged first; the run is stopped while it renders the others.
+    fs::path staged;
+    for (int wait = 0; wait < 20000 && staged.empty(); ++wait) {
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().rfind(".f.0001.png.", 0) == 0) staged = entry.path();
+        }
+        if (staged.empty()) usleep(1000);
+    }
+    const mode_t mode = OwnerOf(staged).mode;
+    kill(p.pid, SIGKILL);
+    WaitForProgram(p);
+    ASSERT_FALSE(staged.empty()) << "frame 1 was not staged within 20 s";
+    EXPECT_EQ(mode, 0600u);
 }
 
 // As `echo > new.png` would: 0666 less the umask.
