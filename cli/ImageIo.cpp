@@ -15,6 +15,7 @@
 #include <new>
 #include <system_error>
 
+#include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
 
 namespace speklor::cli {
@@ -22,8 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// OpenImageIO's messages may run over several lines, the first being the reason and
-// the others the same said again by each layer; the user gets the first.
+struct FreeBlock {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+
+std::string Extension(const std::string& path) {
+    return fs::path(path).extension().string();
+}
+
+} // namespace
+
 std::string OneLine(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -36,16 +45,6 @@ std::string OneLine(const std::string& text) {
     }
     return "unknown error";
 }
-
-struct FreeBlock {
-    void operator()(std::uint8_t* block) const { std::free(block); }
-};
-
-std::string Extension(const std::string& path) {
-    return fs::path(path).extension().string();
-}
-
-} // namespace
 
 void CheckRowAddressing(const std::string& path, long long width, long long height) {
     constexpr long long kLimit = std::numeric_limits<std::int32_t>::max();
@@ -181,9 +180,6 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     }
     spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
-    if (!out->open(writePath, spec)) {
-        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()));
-    }
     std::vector<std::uint8_t> rgba(image.pixels.size());
     const std::uint8_t* src = image.pixels.data();
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
@@ -192,12 +188,11 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
         rgba[i + 2] = src[i + 3];
         rgba[i + 3] = src[i + 0];
     }
-    const bool written = out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
-    const bool closed = out->close();
-    if (!written || !closed) {
-        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()) +
-                                        " (is the disk full?)");
-    }
+    WriteCheckedImage(*out, formatPath, writePath, [&](const std::string& name) {
+        // close() even after a failure: it releases the library's hold on the file.
+        const bool written = out->open(name, spec) && out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
+        return out->close() && written;
+    });
 }
 
 } // namespace speklor::cli

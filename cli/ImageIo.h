@@ -21,6 +21,10 @@ struct LoadedImage {
     ImageOrigin origin;
 };
 
+// OpenImageIO's messages may run over several lines, the first being the reason and
+// the others the same said again by each layer; the user gets the first.
+std::string OneLine(const std::string& text);
+
 // Refuses, as a usage error naming `path`, an input that is not an existing regular
 // file: a folder is no image, and a device or a pipe would be read for ever or wait
 // for a writer that never comes.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -220,6 +221,20 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         const auto id = FileId(path);
         if (inputKeys.count(key) || (id && inputIds.count(*id))) {
             throw CliError(kExitUsage, role + " '" + path + "' is an input file; choose another output name");
+        }
+        // What is there already is refused where a shell redirection would be: a file
+        // this user may not write (access() decides as the kernel would, so root may),
+        // and, as for inputs, a pipe or device, whose reader would wait for ever for an
+        // image that went to a new file of the same name instead.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) {
+                throw CliError(kExitUsage, role + " '" + path + "' is not a regular file (a device or pipe); give a file name");
+            }
+            if (::access(path.c_str(), W_OK) != 0) {
+                throw CliError(kExitUsage, role + " '" + path + "' is not writable: " + std::strerror(errno) +
+                                               "; change its permissions or choose another name");
+            }
         }
         if (!outputKeys.insert(key).second) {
             throw CliError(kExitUsage, role + " '" + path + "' would be written twice; choose another name");

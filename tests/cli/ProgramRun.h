@@ -46,13 +46,42 @@ struct RunningProgram {
 struct PlainUser {
     uid_t uid;
     gid_t gid;
+    // The program, with the module beside it, where this user can reach it: the build
+    // folder may lie under a home folder closed to others.
+    std::filesystem::path program;
 };
+
+// The program and its module copied into a folder of this process's own that anyone
+// may enter and run from; removed when the process ends.
+inline std::filesystem::path ReachableProgram() {
+    namespace fs = std::filesystem;
+    struct Copy {
+        fs::path folder = fs::temp_directory_path() / ("speklor-program-" + std::to_string(getpid()));
+        Copy() {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            fs::copy_file(SPEKLOR_PROGRAM_PATH, folder / "speklor");
+            fs::copy_file(SPEKLOR_MODULE_PATH, folder / fs::path(SPEKLOR_MODULE_PATH).filename());
+            const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+            for (const fs::path& p : {folder, folder / "speklor", folder / fs::path(SPEKLOR_MODULE_PATH).filename()})
+                fs::permissions(p, open);
+        }
+        ~Copy() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.folder / "speklor";
+}
 
 // "nobody" as root, nothing to change otherwise.
 inline std::optional<PlainUser> PlainUserForPermissions() {
     if (geteuid() != 0) return std::nullopt;
     const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid} : PlainUser{65534, 65534};
+    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid, ReachableProgram()}
+                             : PlainUser{65534, 65534, ReachableProgram()};
 }
 
 // Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
@@ -62,7 +91,7 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
-    std::vector<std::string> argv0{SPEKLOR_PROGRAM_PATH};
+    std::vector<std::string> argv0{user ? user->program.string() : std::string(SPEKLOR_PROGRAM_PATH)};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
