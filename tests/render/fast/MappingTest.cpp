@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
     std::vector<const InstructionSetInfo*> paths;
     for (const InstructionSetInfo* set : InstructionSets())
         if (set->mapStates != nullptr && set->supported()) paths.push_back(set);
+    if (paths.empty()) GTEST_SKIP() << "no vector path runs on this machine";
     std::vector<std::uint32_t> stateChunk(kChunk);
     std::vector<float> expectedChunk(kChunk);
     std::vector<float> valueChunk(kChunk);
@@ -88,14 +90,21 @@ TEST(VectorMapping, FloatSumWithOneEqualsRoundedDoubleSum) {
     }
 }
 
+// Dispatch takes the last supported row, so a CPU that runs a set runs every older one.
 TEST(InstructionSetTable, ReferenceFirstThenBySet) {
-    std::vector<std::string> names;
-    for (const InstructionSetInfo* set : InstructionSets()) names.push_back(set->name);
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names[0], "reference");
-    EXPECT_EQ(names[1], "sse2");
-    EXPECT_EQ(names[2], "avx2");
-    EXPECT_EQ(names[3], "avx512");
+    const auto sets = InstructionSets();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_STREQ(sets[0]->name, "reference");
+    EXPECT_STREQ(sets[0]->cpuFeatures, "");
+    std::set<std::string> names;
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+        EXPECT_TRUE(names.insert(sets[n]->name).second) << sets[n]->name << " twice";
+        EXPECT_GE(sets[n]->windowPixels, 1) << sets[n]->name;
+        EXPECT_EQ(sets[n]->mapStates == nullptr, n == 0) << sets[n]->name;
+        if (n > 0 && sets[n]->supported()) {
+            EXPECT_TRUE(sets[n - 1]->supported()) << sets[n]->name;
+        }
+    }
 
     const InstructionSetInfo& reference = *InstructionSets()[0];
     EXPECT_EQ(KernelFor(reference, kUniformRandom), &RenderUniformRandom);
