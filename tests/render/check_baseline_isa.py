@@ -7,10 +7,10 @@ emulator cannot show this: it runs such instructions whatever CPU it claims to b
 
 Code of a set is every function whose name carries that set's namespace: the
 set's own functions and the kernel templates instantiated with its lane operations.
-The sets and the CPU features each uses come from the table, printed by TABLE
-(speklor_instruction_set_table).
+The sets and the CPU features each uses come from the table, printed by the command
+TABLE... (speklor_instruction_set_table, behind an emulator in a cross build).
 
-usage: check_baseline_isa.py OBJDUMP TABLE MODULE
+usage: check_baseline_isa.py OBJDUMP MODULE TABLE...
 """
 import re
 import subprocess
@@ -30,14 +30,14 @@ FEATURE_ALLOWS = {
 
 def read_sets(table):
     """(namespace, allowed) for every row of the table: name, window, features."""
-    lines = subprocess.run([table], check=True, capture_output=True, text=True).stdout.splitlines()
+    lines = subprocess.run(table, check=True, capture_output=True, text=True).stdout.splitlines()
     sets = []
     for line in lines:
         name, _window, *features = line.split()
         allowed = set()
         for feature in features:
             if feature not in FEATURE_ALLOWS:
-                raise SystemExit(f"{table}: the set {name} uses {feature}, which this check does not know")
+                raise SystemExit(f"{table[-1]}: the set {name} uses {feature}, which this check does not know")
             allowed |= FEATURE_ALLOWS[feature]
         if allowed:
             sets.append((f"speklor::{name}::", allowed))
@@ -68,7 +68,7 @@ def needs(mnemonic, operands):
 
 
 def main():
-    objdump, table, module = sys.argv[1], sys.argv[2], sys.argv[3]
+    objdump, module, table = sys.argv[1], sys.argv[2], sys.argv[3:]
     sets = read_sets(table)
     listing = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", module], check=True,
                              capture_output=True, text=True).stdout
