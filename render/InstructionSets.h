@@ -23,7 +23,9 @@ struct NoiseKernels {
 };
 
 struct InstructionSetInfo {
-    const char* name;  // "reference", "sse2", "avx2", ...
+    // "reference", "sse2", "avx2", ...: also the namespace of the set's code (speklor::
+    // <name>), by which the baseline check tells that code from the rest.
+    const char* name;
     // The CPU features the set's code uses, space-separated, by the names Linux lists
     // in /proc/cpuinfo (which the emulators' CPU options take as well): what tests and
     // scripts tell a machine's set by. Empty for the reference.
