@@ -187,9 +187,10 @@ TEST_P(InstructionSetsOnThisCpu, MatchesTheReference) {
     }
     const std::span<const InstructionSetInfo* const> set(&GetParam(), 1);
     std::mt19937 random(8);
+    const std::int32_t widest = WidestTestedRow();
     for (const std::int32_t type : kNoiseTypes) {
-        for (const FrameShape& shape : {FrameShape{1, 1, 0, false, 0}, FrameShape{kWidestTestedRow, 3, 5, true, 3},
-                                        FrameShape{kWidestTestedRow, 2, 0, false, 1, AlphaPosition::Last}}) {
+        for (const FrameShape& shape : {FrameShape{1, 1, 0, false, 0}, FrameShape{widest, 3, 5, true, 3},
+                                        FrameShape{widest, 2, 0, false, 1, AlphaPosition::Last}}) {
             ExpectSameBytesOn(set, type, FrontSettings(type, random), shape, shape, random);
         }
     }
