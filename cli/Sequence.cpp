@@ -91,6 +91,12 @@ void CheckFolder(const char* role, const std::string& path) {
     }
 }
 
+// Nothing has this name: not even a broken link or a file the caller may not look at.
+bool IsAbsent(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // Where a file is, not how its path is spelled: "./a.png", "a.png" and a symbolic
 // link to it give the same key.
 std::string PathKey(const std::string& path) {
@@ -161,7 +167,8 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     std::error_code ec;
     if (plan.stillInput) CheckInputFile(input);
     std::size_t missing = 0;
-    std::string firstMissing;
+    std::string firstMissing;   // the first input frame that is not there at all
+    std::string firstUnusable;  // the first one there but no image file: a broken link, a loop, a folder
     for (std::size_t place = span.begin; place < span.end; ++place) {
         FrameJob job;
         job.frame = frames[place];
@@ -174,18 +181,27 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         }
         job.input = FramePath(in, job.frame);
         if (!plan.stillInput && !fs::is_regular_file(job.input, ec)) {
-            if (missing++ == 0) firstMissing = job.input;
+            if (!IsAbsent(job.input)) {
+                if (firstUnusable.empty()) firstUnusable = job.input;
+            } else if (missing++ == 0) {
+                firstMissing = job.input;
+            }
         }
         plan.jobs.push_back(std::move(job));
     }
+    // A name that is there, even one the pattern found, says what is wrong with it.
+    if (!firstUnusable.empty()) CheckInputFile(firstUnusable);
+    // Without --frames the frames are those the pattern found, so one missing now has
+    // gone since.
+    const std::string check = frameList ? "; check --frames" : "";
     if (missing > 0 && missing == plan.jobs.size()) {
-        throw CliError(kExitUsage, "no file matches the input pattern '" + input + "' for --frames '" +
-                                       frameList.value_or("") + "'");
+        throw CliError(kExitUsage, "no file matches the input pattern '" + input + "'" +
+                                       (frameList ? " for --frames '" + *frameList + "'" : ""));
     }
     if (missing > 0) {
         throw CliError(kExitUsage, "input frame '" + firstMissing + "' does not exist" +
                                        (missing > 1 ? " (" + std::to_string(missing - 1) + " more missing)" : "") +
-                                       "; check --frames");
+                                       check);
     }
 
     // Folders and formats, before any work is done.
