@@ -99,6 +99,8 @@ TEST(Messages, AMissingInputSaysWhyItCannotBeRead) {
          "speklor render: no file matches the input pattern 'f.#.png' for --frames '1-2'\n"},
         {"a folder on the path is a file", nullptr, {"render", "in.png/x.png", "out.png"}, 2,
          "speklor render: input 'in.png/x.png': Not a directory; check the path\n"},
+        {"a module that is a loop of links", link("loop.kdx", "loop.kdx"), {"info", "--module", "loop.kdx"}, 3,
+         "speklor info: module 'loop.kdx': Too many levels of symbolic links; check --module\n"},
         {"a name too long", nullptr, {"render", longName, "out.png"}, 2,
          "speklor render: input '" + std::string(60, 'a') + "\xE2\x80\xA6' (131000 bytes): File name too long; "
          "check the path\n"},
