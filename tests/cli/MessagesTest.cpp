@@ -183,6 +183,22 @@ TEST(Messages, QuotedWordsAreEscaped) {
     ExpectMessages(cases, "escaped");
 }
 
+// Notes and the closing line quote names too; the files keep the names as given.
+TEST(Messages, NotesOfASuccessfulRunAreEscaped) {
+    const fs::path root = fs::temp_directory_path() / ("speklor-notes-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    WriteFixture(root / "in\x1B[5m.png", RandomPixels(5, 3, 4, 7), OIIO::TypeDesc::UINT16);
+    const ProgramResult r =
+        RunProgram(root, {"render", "in\x1B[5m.png", "out\n\x1B[2J.png", "--amount", "5", "--threads", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "speklor: rendered 1 frame to out\\n\\x1B[2J.png\n");
+    EXPECT_EQ(r.err, "speklor: note: 'in\\x1B[5m.png' has 16-bit channels; the module renders 8 bits per channel, "
+                     "so the output holds 8-bit values\n");
+    EXPECT_TRUE(fs::is_regular_file(root / "out\n\x1B[2J.png"));
+    fs::remove_all(root);
+}
+
 TEST(Messages, AMistypedCommandOrOptionIsNamedWithTheClosestOne) {
     const std::vector<MessageCase> cases = {
         {"command", nullptr, {"rendr", "in.png", "out.png"}, 2, "speklor: unknown command 'rendr'; did you mean render?\n"},
