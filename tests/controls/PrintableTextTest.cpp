@@ -21,12 +21,20 @@ TEST(PrintableText, TextPassesAndControlsAndBrokenUtf8AreEscaped) {
         {"plain", "plate.0001.exr", "plate.0001.exr"},
         {"empty", "", ""},
         {"backslash and quotes stay", R"(a\b 'c' "d")", R"(a\b 'c' "d")"},
-        {"accents, CJK, emoji", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\x9E", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\x9E"},
+        {"accents, CJK, emoji", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\x9E",
+         "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\x9E"},
         {"line breaks and tab", "a\nb\r\tc", R"(a\nb\r\tc)"},
         {"terminal escape", "\x1B[31mred\x1B[0m", R"(\x1B[31mred\x1B[0m)"},
         {"NUL, bell, DEL", "a\0b\x07\x7F"s, R"(a\x00b\x07\x7F)"},
-        {"C1 control CSI", "a\xC2\x9B" "2J", R"(a\u009B2J)"},
-        {"U+00A0 is no control", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+        {"C1 control CSI",
+         "a\xC2\x9B"
+         "2J",
+         R"(a\u009B2J)"},
+        {"U+00A0 is no control",
+         "a\xC2\xA0"
+         "b",
+         "a\xC2\xA0"
+         "b"},
         {"lone continuation byte", "a\x80z", R"(a\x80z)"},
         {"Latin-1 byte", "caf\xE9", R"(caf\xE9)"},
         {"overlong slash", "\xC0\xAF", R"(\xC0\xAF)"},
@@ -57,7 +65,9 @@ TEST(PrintableText, APrefixCountsCharactersAndMarksWhatIsLeftOut) {
         {"a", 0, "\xE2\x80\xA6"},
         // A multi-byte character and an escaped byte count as one each.
         {"\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 2, "\xE6\x97\xA5\xE6\x97\xA5\xE2\x80\xA6"},
-        {"\n\n\n", 2, R"(\n\n)" "\xE2\x80\xA6"},
+        {"\n\n\n", 2,
+         R"(\n\n)"
+         "\xE2\x80\xA6"},
         {"\xFF\xFF", 2, R"(\xFF\xFF)"},
     };
     for (const Case& c : cases)

@@ -37,22 +37,29 @@ TEST(RejectedChoices, TheLineShowsAShortEscapedPrefix) {
         {"a line break", "uniform\nrandom", R"(uniform\nrandom)"},
         {"terminal escapes", "\x1B]0;owned\x07\x1B[2J", R"(\x1B]0;owned\x07\x1B[2J)"},
         {"bytes that are no UTF-8", "\xFF\xFEnoise", R"(\xFF\xFEnoise)"},
-        {"a C1 control", "a\xC2\x9B" "31m", R"(a\u009B31m)"},
+        {"a C1 control",
+         "a\xC2\x9B"
+         "31m",
+         R"(a\u009B31m)"},
         {"text in other scripts", "\xE5\x99\xAA\xE5\xA3\xB0", "\xE5\x99\xAA\xE5\xA3\xB0"},
-        {"10 KB", std::string(10240, 'x'), std::string(FilterInstance::kShownCharacters, 'x') + ellipsis},
+        {"10 KB", std::string(10240, 'x'),
+         std::string(FilterInstance::kShownCharacters, 'x') + ellipsis},
         {"10 KB of line breaks", std::string(10240, '\n'),
          [] {
              std::string s;
-             for (std::size_t i = 0; i < FilterInstance::kShownCharacters; ++i) s += "\\n";
+             for (std::size_t i = 0; i < FilterInstance::kShownCharacters; ++i)
+                 s += "\\n";
              return s;
-         }() + ellipsis},
+         }() +
+             ellipsis},
     };
     for (const Case& c : cases) {
         FilterInstance instance(8, 8);
         const std::string said = Reported(instance, c.typed);
-        EXPECT_EQ(said, "speklor: Noise \"" + c.shown +
-                            "\" is not a choice (Uniform Random, Squared Random, Uniform Animation or "
-                            "Squared Animation, in any case, dashes or spaces); keeping uniform random\n")
+        EXPECT_EQ(said,
+                  "speklor: Noise \"" + c.shown +
+                      "\" is not a choice (Uniform Random, Squared Random, Uniform Animation or "
+                      "Squared Animation, in any case, dashes or spaces); keeping uniform random\n")
             << c.name;
     }
 }
