@@ -42,10 +42,15 @@ bool IsGif(const std::string& path) {
 
 std::vector<std::int32_t> FindFrames(const std::string& text, const FramePattern& pattern) {
     const fs::path folder = pattern.folder.empty() ? fs::path(".") : fs::path(pattern.folder);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        throw CliError(kExitUsage, "input folder '" + folder.string() + "' of '" + text + "' does not exist");
+    const std::string named = "input folder '" + folder.string() + "' of '" + text + "'";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT) throw CliError(kExitUsage, named + " does not exist");
+        if (errno == ENOTDIR) throw CliError(kExitUsage, named + " is not a folder");
+        throw CliError(kExitUsage, named + ": " + std::generic_category().message(errno) + "; check the path");
     }
+    if (!S_ISDIR(st.st_mode)) throw CliError(kExitUsage, named + " is not a folder");
+    std::error_code ec;
     std::vector<std::int32_t> frames;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::optional<std::int32_t> frame = MatchFrame(pattern, it->path().filename().string());

@@ -95,6 +95,11 @@ TEST(Messages, AMissingInputSaysWhyItCannotBeRead) {
          "link\n"},
         {"a frame the pattern found is a loop", link("f.0001.png", "f.0001.png"), {"render", "f.#.png", "o.#.png"}, 2,
          "speklor render: input 'f.0001.png': Too many levels of symbolic links; check the path\n"},
+        {"the folder of a pattern is a loop", link("shots", "shots"), {"render", "shots/f.#.png", "o.#.png"}, 2,
+         "speklor render: input folder 'shots/' of 'shots/f.#.png': Too many levels of symbolic links; check the "
+         "path\n"},
+        {"the folder of a pattern is a file", nullptr, {"render", "in.png/f.#.png", "o.#.png"}, 2,
+         "speklor render: input folder 'in.png/' of 'in.png/f.#.png' is not a folder\n"},
         {"no listed frame exists", nullptr, {"render", "f.#.png", "o.#.png", "--frames", "1-2"}, 2,
          "speklor render: no file matches the input pattern 'f.#.png' for --frames '1-2'\n"},
         {"a folder on the path is a file", nullptr, {"render", "in.png/x.png", "out.png"}, 2,
