@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
+#include "controls/PrintableText.h"
 
 namespace speklor::cli {
 namespace {
@@ -26,6 +28,9 @@ namespace fs = std::filesystem;
 struct FreeBlock {
     void operator()(std::uint8_t* block) const { std::free(block); }
 };
+
+// How much of a name too long for the system a message shows.
+constexpr std::size_t kNameShown = 60;
 
 std::string Extension(const std::string& path) {
     return fs::path(path).extension().string();
@@ -72,10 +77,31 @@ ImageSize ReadImageSize(const std::string& path) {
 }
 
 void CheckInputFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
-    if (fs::is_directory(path, ec)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
-    if (!fs::is_regular_file(path, ec)) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        const std::string reason = std::generic_category().message(error);
+        struct stat link {};
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(path, ec).string();
+            throw CliError(kExitUsage, "input '" + path + "' is a symbolic link to '" + target +
+                                           "', which does not exist; check the link");
+        }
+        if (error == ENOENT) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
+        if (error == EACCES) {
+            throw CliError(kExitRender, "cannot read '" + path + "': " + reason + "; check the permissions of its folders");
+        }
+        if (error == ENAMETOOLONG) {
+            // The name itself would fill the terminal.
+            throw CliError(kExitUsage, "input '" + PrintablePrefix(path, kNameShown) + "' (" +
+                                           std::to_string(path.size()) + " bytes): " + reason + "; check the path");
+        }
+        if (error == ELOOP || error == ENOTDIR) throw CliError(kExitUsage, "input '" + path + "': " + reason + "; check the path");
+        throw CliError(kExitRender, "cannot read '" + path + "': " + reason);
+    }
+    if (S_ISDIR(st.st_mode)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
+    if (!S_ISREG(st.st_mode)) {
         throw CliError(kExitUsage, "input '" + path + "' is not a regular file (a device or pipe); give an image file");
     }
 }
