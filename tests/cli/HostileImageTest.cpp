@@ -358,9 +358,12 @@ TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
 }
 
 // Permission bits bind everyone but root, so as root the program runs as a plain
-// user who owns the folder, as the one running the tests does otherwise.
+// user who owns the folder (running a copy of the program it can reach), as the one
+// running the tests does otherwise.
 TEST(HostileImage, PermissionsAreRespectedAndNamed) {
-    const std::optional<PlainUser> user = PlainUserForPermissions();
+    const fs::path root = fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
+    const fs::path programFolder = root.string() + "-program";
+    const std::optional<PlainUser> user = PlainUserForPermissions(programFolder);
     const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
     const std::vector<BadCase> cases = {
         {"read-only output folder",
@@ -377,7 +380,6 @@ TEST(HostileImage, PermissionsAreRespectedAndNamed) {
          },
          {"render", "in.png", "out.png", "--amount", "5"}, 1, "cannot read 'in.png': Permission denied"},
     };
-    const fs::path root = fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
     auto clear = [&] {
         if (!fs::exists(root)) return;
         for (const auto& entry : fs::recursive_directory_iterator(root)) fs::permissions(entry.path(), fs::perms::owner_all);
@@ -396,6 +398,7 @@ TEST(HostileImage, PermissionsAreRespectedAndNamed) {
         ExpectRefused(root, c, user);
     }
     clear();
+    fs::remove_all(programFolder);
 }
 
 } // namespace

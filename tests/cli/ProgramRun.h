@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -40,17 +42,45 @@ struct RunningProgram {
 };
 
 // A user without privileges, for runs whose point is the permission bits: root
-// passes them all, so as root such a run drops to this user.
+// passes them all, so as root such a run drops to this user. The build tree may sit
+// under a folder only its owner can enter (root's home is 0700), so the user runs a
+// copy of the program, with the module it loads beside it, from a folder of its own.
 struct PlainUser {
     uid_t uid;
     gid_t gid;
+    std::filesystem::path program;
 };
 
-// "nobody" as root, nothing to change otherwise.
-inline std::optional<PlainUser> PlainUserForPermissions() {
+// "nobody" as root, with the program and module copied into `programFolder` (made
+// anew; the caller removes it); nothing to change otherwise.
+inline std::optional<PlainUser> PlainUserForPermissions(const std::filesystem::path& programFolder) {
+    namespace fs = std::filesystem;
     if (geteuid() != 0) return std::nullopt;
     const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid} : PlainUser{65534, 65534};
+    PlainUser user = nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid, {}} : PlainUser{65534, 65534, {}};
+    fs::remove_all(programFolder);
+    fs::create_directories(programFolder);
+    const fs::path program = SPEKLOR_PROGRAM_PATH, module = SPEKLOR_MODULE_PATH;
+    user.program = programFolder / program.filename();
+    fs::copy_file(program, user.program);
+    fs::copy_file(module, programFolder / module.filename());
+    // Whatever the umask: everyone may enter the folder and run the copy.
+    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms runnable = readable | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(programFolder, runnable);
+    fs::permissions(user.program, runnable);
+    fs::permissions(programFolder / module.filename(), readable);
+    return user;
+}
+
+// In the forked child: names the step that failed and why, on the run's stderr, and
+// ends the child with `status`.
+[[noreturn]] inline void ChildFails(const char* step, const char* subject, int status) {
+    const char* reason = std::strerror(errno);
+    for (const char* part : {"test run: ", step, " ", subject, ": ", reason, "\n"}) {
+        if (write(2, part, std::strlen(part)) < 0) break;
+    }
+    _exit(status);
 }
 
 // Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
@@ -60,7 +90,7 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
-    std::vector<std::string> argv0{SPEKLOR_PROGRAM_PATH};
+    std::vector<std::string> argv0{user && !user->program.empty() ? user->program.string() : SPEKLOR_PROGRAM_PATH};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
@@ -68,17 +98,20 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
 
     p.pid = fork();
     if (p.pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // Appending: a test may add lines of its own through the program's stderr.
         const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+        if (in < 0 || out < 0 || err < 0) ChildFails("cannot open the output files beside", folder.c_str(), 127);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(126);
+        if (chdir(folder.c_str()) != 0) ChildFails("cannot enter", folder.c_str(), 127);
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+            ChildFails("cannot drop to the plain user before running", argv[0], 126);
+        }
         execv(argv[0], argv.data());
-        _exit(127);
+        ChildFails("cannot run", argv[0], 127);
     }
     return p;
 }
