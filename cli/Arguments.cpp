@@ -10,6 +10,7 @@
 
 #include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
+#include "cli/Gif.h"
 #include "cli/Suggestion.h"
 #include "version/ProjectVersion.h"
 
@@ -137,8 +138,14 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     render->add_option("--contact-sheet", args.contactSheet,
                        "also write every frame on one image, alpha over a checkerboard")
         ->type_name("FILE");
-    render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output (default 24)")
-        ->check(CLI::Range(1, 100))
+    // Checked once the output is known: both say nothing to frame files.
+    render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output, 1 to " + std::to_string(kGifMostFramesPerSecond) +
+                           " (default " + std::to_string(kGifDefaultFramesPerSecond) + ")")
+        ->type_name("N");
+    render->add_option("--gif-size", args.gifSize,
+                       "the most pixels a side of a GIF output's frames, which are shrunk by a whole factor "
+                       "to fit (default " + std::to_string(kGifDefaultMaxSide) + ")")
+        ->check(CLI::Range(8, 65535))
         ->type_name("N");
     AddShared(*render, args);
 

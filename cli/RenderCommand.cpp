@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Compression.h"
 #include "cli/ExitStatus.h"
+#include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
 #include "cli/ModuleSession.h"
@@ -38,6 +39,23 @@ std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) 
            Frames(plan.listLength);
 }
 
+// --fps and --gif-size shape the animated GIF alone: a frame file carries no rate, so
+// either given for other outputs would be ignored without a word.
+void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
+    if (plan.gif.empty()) {
+        const std::string none = " is for an animated GIF output, and '" + PrintableText(args.output) + "' is none";
+        if (args.framesPerSecond) {
+            throw CliError(kExitUsage, "--fps" + none + ": image files carry no frame rate (give it to the "
+                                                         "program that plays or encodes them)");
+        }
+        if (args.gifSize) {
+            throw CliError(kExitUsage, "--gif-size" + none + ": image files keep the input's size");
+        }
+        return;
+    }
+    if (args.framesPerSecond) CheckGifFrameRate(*args.framesPerSecond);
+}
+
 } // namespace
 
 int RunRender(const Arguments& args) {
@@ -45,6 +63,7 @@ int RunRender(const Arguments& args) {
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;
     const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
+    CheckGifOptions(args, plan);
     std::optional<OutputCompression> compression;
     if (args.compression) compression = CheckCompression(*args.compression, args.output);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
@@ -80,7 +99,8 @@ int RunRender(const Arguments& args) {
     settings.angle = controls.angle;
     settings.threads = args.threads;
     settings.progress = Progress::WantedFor(args.quiet);
-    settings.framesPerSecond = args.framesPerSecond;
+    settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
+    settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
     settings.compression = compression;
     if (compression && compression->lossy && !args.quiet) {
         std::cerr << "speklor: note: " << compression->name << " compression loses detail: the " << compression->format

@@ -28,8 +28,7 @@ namespace {
 // Contact-sheet tiles and GIF frames stay in memory until every frame is done, so
 // their size shrinks with the number of frames to keep each set within this budget.
 constexpr double kPreviewBudgetBytes = 256.0 * 1024 * 1024;
-// GIF viewers prefer small frames, and a sheet tile this size shows the noise well.
-constexpr int kGifMaxSide = 640;
+// A sheet tile this size shows the noise well.
 constexpr int kSheetMaxSide = 512;
 constexpr int kPreviewMinSide = 8;
 // The contact sheet stays below about 8192 pixels a side.
@@ -166,7 +165,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
     std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
     const int tileSide = SheetTileSide(count);
-    const int gifSide = PreviewSide(count, kGifMaxSide);
+    const int gifSide = PreviewSide(count, settings.gifMaxSide);
     std::atomic<std::size_t> next{0};
 
     auto work = [&] {

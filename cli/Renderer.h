@@ -8,6 +8,7 @@
 
 #include "cli/Compression.h"
 #include "cli/Controls.h"
+#include "cli/Gif.h"
 #include "cli/ModuleSession.h"
 #include "cli/Sequence.h"
 
@@ -19,6 +20,7 @@ struct RenderSettings {
     unsigned threads = 0;  // 0: every core
     bool progress = false;
     int framesPerSecond = 24;
+    int gifMaxSide = kGifDefaultMaxSide;  // GIF frames are shrunk to at most this a side
     std::optional<OutputCompression> compression;  // of the frames; ours by default
     std::string command = "render";  // the subcommand, for the message of an interrupt
 };
