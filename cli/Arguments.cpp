@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ControlOptions.h"
+#include "cli/Examples.h"
 #include "cli/ExitStatus.h"
 #include "cli/Gif.h"
 #include "cli/Suggestion.h"
@@ -21,15 +22,7 @@ constexpr const char* kDescription =
     "Renders image files and frame sequences through the Speklor effect module, which adds\n"
     "noise to the alpha channel: colour bytes pass through untouched.";
 
-constexpr const char* kFooter = R"(Examples:
-  speklor render in.png out.png --noise uniform-random --amount 50 --angle 45
-  speklor render in.exr out.exr --noise "squared animation" --amount 30 --original-alpha edges
-  speklor render plate.#.tif out.#.tif --noise uniform-animation --amount 40 --angle 0:360 --cycle 1
-  speklor render still.png loop.gif --frames 1-48 --noise uniform-animation --amount 60 --angle 0:360 --cycle 1
-  speklor render still.png out.%04d.png --frames 1-24x2 --contact-sheet sheet.png --angle 0:720
-  speklor info
-  speklor demo ~/speklor-demo
-
+constexpr const char* kFooterNotes = R"(
 Frame patterns: # is four digits, @ one digit (@@@ three), %04d and %d as in printf.
 Frame lists: 1-48, 1-48x2 (every second frame), 1,5,10-20.
 Choices are the module's own texts, in any case, with dashes or spaces: see speklor info.
@@ -164,7 +157,9 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
         // read by now, --module among them.
         std::cout << app.help();
         if (render->parsed()) PrintDeclaredChoices(std::cout, args.module);
-        std::cout << "\n" << kFooter << "\n";
+        std::cout << "\nExamples:\n";
+        for (const std::string_view example : kExamples) std::cout << "  " << example << "\n";
+        std::cout << kFooterNotes << "\n";
         PrintExitStatuses(std::cout);
         return std::nullopt;
     } catch (const CLI::CallForAllHelp&) {
