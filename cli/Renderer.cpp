@@ -119,7 +119,7 @@ void RunWatched(unsigned threads, const std::function<void()>& work, const std::
 
 } // namespace
 
-void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
     // From here on a signal is ours to act on: the staged files go before the program ends.
     const InterruptWatch watch;
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
@@ -161,6 +161,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
         if (error) std::rethrow_exception(error);
         budget.keep(ImageBytes(still.image));
     }
+    ClampedValues clamped = still.clamped;
+    std::mutex clampedMutex;
 
     std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
     std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
@@ -182,7 +184,11 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 const MemoryBudget::Reservation reserved = budget.reserve(FrameCost(size, plan.stillInput));
                 if (!reserved) return;
                 LoadedImage own;
-                if (!plan.stillInput) own = ReadImage(job.input);
+                if (!plan.stillInput) {
+                    own = ReadImage(job.input);
+                    std::lock_guard lock(clampedMutex);
+                    clamped += own.clamped;
+                }
                 const LoadedImage& input = plan.stillInput ? still : own;
                 ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
@@ -239,6 +245,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     // Once the renames have begun they are finished: a signal during them changes nothing.
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
     staged.commit();
+    return clamped;
 }
 
 } // namespace speklor::cli

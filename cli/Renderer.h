@@ -9,6 +9,7 @@
 #include "cli/Compression.h"
 #include "cli/Controls.h"
 #include "cli/Gif.h"
+#include "cli/ImageIo.h"
 #include "cli/ModuleSession.h"
 #include "cli/Sequence.h"
 
@@ -25,7 +26,8 @@ struct RenderSettings {
     std::string command = "render";  // the subcommand, for the message of an interrupt
 };
 
-// Throws CliError; on failure nothing of the outputs is left behind.
-void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
+// Throws CliError; on failure nothing of the outputs is left behind. Returns the float
+// values that reading the inputs clamped, summed over the frames (a still input once).
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
 
 } // namespace speklor::cli
