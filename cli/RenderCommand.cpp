@@ -12,6 +12,7 @@
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
 #include "cli/ModuleSession.h"
+#include "cli/NumberText.h"
 #include "cli/Progress.h"
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
@@ -113,6 +114,11 @@ int RunRender(const Arguments& args) {
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
+    } else if (controls.values.amountPercent > 0.0 && controls.values.amountPercent < 1.0 && !args.quiet) {
+        // Hosts that take the amount as a fraction (the frei0r filter among them) would
+        // read it as most of the strength; here it is hardly any.
+        std::cerr << "speklor: note: the amount is " << NumberText(controls.values.amountPercent)
+                  << " percent, hardly any noise; for half the strength give --amount 50\n";
     }
 
     // A run killed on this machine left its temporary files; they go now, before any
