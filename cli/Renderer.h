@@ -20,7 +20,7 @@ struct RenderSettings {
     AngleAnimation angle;
     unsigned threads = 0;  // 0: every core
     bool progress = false;
-    int framesPerSecond = 24;
+    int framesPerSecond = kGifDefaultFramesPerSecond;  // of a GIF output
     int gifMaxSide = kGifDefaultMaxSide;  // GIF frames are shrunk to at most this a side
     std::optional<OutputCompression> compression;  // of the frames; ours by default
     std::string command = "render";  // the subcommand, for the message of an interrupt

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 struct FloatFile {
     int width = 0, height = 0;
-    int x = 0, y = 0;            // data window origin
-    int tile = 0;                // tile side, or 0 for scanlines
+    int x = 0, y = 0; // data window origin
+    int tile = 0;     // tile side, or 0 for scanlines
     OIIO::TypeDesc format;
-    std::vector<float> rgba;     // the values to store, four a pixel
-    std::vector<std::uint16_t> halfBits;  // or these, as half values
+    std::vector<float> rgba;             // the values to store, four a pixel
+    std::vector<std::uint16_t> halfBits; // or these, as half values
 };
 
 void Write(const fs::path& path, const FloatFile& f) {
@@ -43,10 +43,11 @@ void Write(const fs::path& path, const FloatFile& f) {
         spec.tile_height = f.tile;
     }
     const bool bits = !f.halfBits.empty();
-    ASSERT_TRUE(out->open(path.string(), spec) &&
-                out->write_image(bits ? OIIO::TypeDesc::HALF : OIIO::TypeDesc::FLOAT,
-                                 bits ? static_cast<const void*>(f.halfBits.data()) : f.rgba.data()) &&
-                out->close())
+    ASSERT_TRUE(
+        out->open(path.string(), spec) &&
+        out->write_image(bits ? OIIO::TypeDesc::HALF : OIIO::TypeDesc::FLOAT,
+                         bits ? static_cast<const void*>(f.halfBits.data()) : f.rgba.data()) &&
+        out->close())
         << out->geterror();
 }
 
@@ -79,7 +80,7 @@ std::vector<float> StoredValues(const fs::path& path) {
 }
 
 class FloatInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("speklor-float-" + std::to_string(getpid()));
         fs::create_directories(folder_);
@@ -91,16 +92,19 @@ protected:
 TEST_F(FloatInput, EveryHalfValueReadsAsTheLibraryConvertsItAndWhatIsClampedIsCounted) {
     // Every half bit pattern once (NaNs, infinities, subnormals, both zeros), over 128 x 128 RGBA.
     std::vector<std::uint16_t> all(65536);
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<std::uint16_t>(i);
     // Values a float holds between the 8-bit steps, and beyond half's range.
     std::vector<float> floats;
     for (int k = 0; k <= 255; ++k) {
         const float step = (static_cast<float>(k) + 0.5f) / 255.0f;
         floats.insert(floats.end(), {std::nextafter(step, 0.0f), step, std::nextafter(step, 2.0f)});
     }
-    floats.insert(floats.end(), {1e30f, -1e30f, std::numeric_limits<float>::denorm_min(), 1.0f,
-                                 std::nextafter(1.0f, 2.0f), -0.0f, std::numeric_limits<float>::quiet_NaN()});
-    while (floats.size() % 64 != 0) floats.push_back(0.25f);  // whole rows of 16 pixels
+    floats.insert(floats.end(),
+                  {1e30f, -1e30f, std::numeric_limits<float>::denorm_min(), 1.0f,
+                   std::nextafter(1.0f, 2.0f), -0.0f, std::numeric_limits<float>::quiet_NaN()});
+    while (floats.size() % 64 != 0)
+        floats.push_back(0.25f); // whole rows of 16 pixels
 
     const struct {
         const char* name;
@@ -109,19 +113,23 @@ TEST_F(FloatInput, EveryHalfValueReadsAsTheLibraryConvertsItAndWhatIsClampedIsCo
         {"half.exr", {128, 128, 0, 0, 0, OIIO::TypeDesc::HALF, {}, all}},
         {"half-tiled.exr", {128, 128, 0, 0, 48, OIIO::TypeDesc::HALF, {}, all}},
         {"half-moved.exr", {128, 128, -7, 13, 0, OIIO::TypeDesc::HALF, {}, all}},
-        {"float-tiled-moved.exr", {16, static_cast<int>(floats.size()) / 64, 5, -3, 32, OIIO::TypeDesc::FLOAT, floats, {}}},
-        {"float.tif", {16, static_cast<int>(floats.size()) / 64, 0, 0, 0, OIIO::TypeDesc::FLOAT, floats, {}}},
+        {"float-tiled-moved.exr",
+         {16, static_cast<int>(floats.size()) / 64, 5, -3, 32, OIIO::TypeDesc::FLOAT, floats, {}}},
+        {"float.tif",
+         {16, static_cast<int>(floats.size()) / 64, 0, 0, 0, OIIO::TypeDesc::FLOAT, floats, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FloatFile file = c.file;
-        if (file.halfBits.empty()) file.rgba.resize(static_cast<std::size_t>(file.width * file.height * 4));
+        if (file.halfBits.empty())
+            file.rgba.resize(static_cast<std::size_t>(file.width * file.height * 4));
         Write(folder_ / c.name, file);
         const LoadedImage loaded = ReadImage((folder_ / c.name).string());
         const std::vector<std::uint8_t> library = LibraryArgb(folder_ / c.name);
         ASSERT_EQ(loaded.image.pixels.size(), library.size());
         std::size_t differing = 0;
-        for (std::size_t i = 0; i < library.size(); ++i) differing += loaded.image.pixels[i] != library[i];
+        for (std::size_t i = 0; i < library.size(); ++i)
+            differing += loaded.image.pixels[i] != library[i];
         EXPECT_EQ(differing, 0u);
 
         ClampedValues want;

@@ -30,14 +30,15 @@ TEST(GifFrameDelays, AddUpToTheRateAndStayWithinAHundredthOfIt) {
     for (int rate = 1; rate <= cli::kGifMostFramesPerSecond; ++rate) {
         SCOPED_TRACE(rate);
         // Two seconds' worth, and one frame more: the sum is the nearest hundredth.
-        for (const std::size_t frames : {static_cast<std::size_t>(2 * rate), static_cast<std::size_t>(2 * rate + 1)}) {
+        for (const std::size_t frames :
+             {static_cast<std::size_t>(2 * rate), static_cast<std::size_t>(2 * rate + 1)}) {
             const std::vector<int> delays = cli::GifFrameDelays(frames, rate);
             const long long sum = std::accumulate(delays.begin(), delays.end(), 0LL);
             EXPECT_EQ(sum, (200LL * static_cast<long long>(frames) + rate) / (2LL * rate));
             for (const int d : delays) {
                 EXPECT_GE(d, 100 / rate);
                 EXPECT_LE(d, (100 + rate - 1) / rate);
-                EXPECT_GE(d, 2);  // a viewer plays 0 and 1 as 10
+                EXPECT_GE(d, 2); // a viewer plays 0 and 1 as 10
             }
         }
     }
@@ -54,7 +55,8 @@ std::vector<std::uint8_t> LibraryGif(int frames) {
     std::vector<std::uint8_t> rgb(5 * 3 * 3);
     bool ok = out->open("memory.gif", frames, specs.data());
     for (int i = 0; ok && i < frames; ++i) {
-        for (std::size_t b = 0; b < rgb.size(); ++b) rgb[b] = static_cast<std::uint8_t>(b * 17 + i * 60);
+        for (std::size_t b = 0; b < rgb.size(); ++b)
+            rgb[b] = static_cast<std::uint8_t>(b * 17 + i * 60);
         ok = (i == 0 || out->open("memory.gif", spec, OIIO::ImageOutput::AppendSubimage)) &&
              out->write_image(OIIO::TypeDesc::UINT8, rgb.data());
     }
@@ -72,7 +74,8 @@ TEST(SetGifFrameDelays, SetsEachFrameAndRefusesAnythingElseUnchanged) {
     ASSERT_EQ(set.size(), gif.size());
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < gif.size(); ++i)
-        if (set[i] != gif[i]) changed.push_back(i);
+        if (set[i] != gif[i])
+            changed.push_back(i);
     EXPECT_LE(changed.size(), 6u);
 
     // The wrong number of frames, and every cut-short or grown file, are refused.
@@ -82,7 +85,8 @@ TEST(SetGifFrameDelays, SetsEachFrameAndRefusesAnythingElseUnchanged) {
         EXPECT_EQ(copy, gif);
     }
     for (std::size_t length = 0; length < gif.size(); ++length) {
-        std::vector<std::uint8_t> cut(gif.begin(), gif.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<std::uint8_t> cut(gif.begin(),
+                                      gif.begin() + static_cast<std::ptrdiff_t>(length));
         const std::vector<std::uint8_t> before = cut;
         EXPECT_FALSE(cli::SetGifFrameDelays(cut, {1, 2, 3})) << length;
         EXPECT_EQ(cut, before);
@@ -92,7 +96,8 @@ TEST(SetGifFrameDelays, SetsEachFrameAndRefusesAnythingElseUnchanged) {
     EXPECT_FALSE(cli::SetGifFrameDelays(grown, {1, 2, 3}));
     // Any byte changed: never a write outside the file (ASan watches), mostly refused.
     for (std::size_t i = 0; i < gif.size(); ++i) {
-        for (const std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x21}, std::uint8_t{0x2C}, std::uint8_t{0xFF}}) {
+        for (const std::uint8_t value :
+             {std::uint8_t{0x00}, std::uint8_t{0x21}, std::uint8_t{0x2C}, std::uint8_t{0xFF}}) {
             std::vector<std::uint8_t> bent = gif;
             bent[i] = value;
             cli::SetGifFrameDelays(bent, {1, 2, 3});
@@ -108,13 +113,16 @@ struct Played {
 
 Played Probe(const fs::path& gif) {
     Played played;
-    const std::string command = "ffprobe -v error -show_entries packet=duration:format=duration -of csv=p=0 '" +
-                                gif.string() + "'";
+    const std::string command =
+        "ffprobe -v error -show_entries packet=duration:format=duration -of csv=p=0 '" +
+        gif.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return played;
+    if (pipe == nullptr)
+        return played;
     std::string text;
     char chunk[4096];
-    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        text.append(chunk, n);
     pclose(pipe);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
@@ -128,14 +136,14 @@ Played Probe(const fs::path& gif) {
 }
 
 class GifOutput : public TestFolder {
-protected:
+  protected:
     void SetUp() override {
         TestFolder::SetUp();
         WriteFixture(at("still.png"), RandomPixels(24, 16, 4, 3));
     }
     ProgramResult render(const std::string& frames, const std::vector<std::string>& more) const {
-        std::vector<std::string> args{"render", "still.png", "loop.gif", "--frames", frames, "--amount", "50",
-                                      "--quiet"};
+        std::vector<std::string> args{"render", "still.png", "loop.gif", "--frames",
+                                      frames,   "--amount",  "50",       "--quiet"};
         args.insert(args.end(), more.begin(), more.end());
         return run(args);
     }
@@ -150,7 +158,7 @@ TEST_F(GifOutput, PlaysAtTheAskedRate) {
     };
     const Case cases[] = {
         {"1-48", {"--fps", "24"}, "2.000000", {4, 4, 5, 4, 4, 4}},
-        {"1-48", {}, "2.000000", {4, 4, 5, 4}},  // 24 is the default
+        {"1-48", {}, "2.000000", {4, 4, 5, 4}}, // 24 is the default
         {"1-10", {"--fps", "50"}, "0.200000", {2, 2, 2}},
         {"1-30", {"--fps", "30"}, "1.000000", {3, 4, 3}},
         {"1-2", {"--fps", "1"}, "2.000000", {100, 100}},
@@ -161,7 +169,9 @@ TEST_F(GifOutput, PlaysAtTheAskedRate) {
         const Played played = Probe(at("loop.gif"));
         EXPECT_EQ(played.seconds, c.seconds);
         ASSERT_GE(played.frames.size(), c.firstDelays.size());
-        EXPECT_EQ(std::vector<int>(played.frames.begin(), played.frames.begin() + static_cast<std::ptrdiff_t>(c.firstDelays.size())),
+        EXPECT_EQ(std::vector<int>(played.frames.begin(),
+                                   played.frames.begin() +
+                                       static_cast<std::ptrdiff_t>(c.firstDelays.size())),
                   c.firstDelays);
     }
 }
@@ -173,11 +183,14 @@ TEST_F(GifOutput, RefusesRatesNoViewerPlaysAndOptionsForOtherOutputs) {
     };
     const Case cases[] = {
         {{"render", "still.png", "loop.gif", "--frames", "1-4", "--fps", "60"},
-         "--fps 60: a GIF plays 1 to 50 frames a second (its delays are whole hundredths of a second, and "
+         "--fps 60: a GIF plays 1 to 50 frames a second (its delays are whole hundredths of a "
+         "second, and "
          "viewers play one below 2 as 10)"},
-        {{"render", "still.png", "loop.gif", "--frames", "1-4", "--fps", "0"}, "--fps 0: a GIF plays 1 to 50"},
+        {{"render", "still.png", "loop.gif", "--frames", "1-4", "--fps", "0"},
+         "--fps 0: a GIF plays 1 to 50"},
         {{"render", "still.png", "out.png", "--fps", "24"},
-         "--fps is for an animated GIF output, and 'out.png' is none: image files carry no frame rate"},
+         "--fps is for an animated GIF output, and 'out.png' is none: image files carry no frame "
+         "rate"},
         {{"render", "still.png", "f.#.png", "--frames", "1-2", "--gif-size", "100"},
          "--gif-size is for an animated GIF output, and 'f.#.png' is none"},
         {{"render", "still.png", "loop.gif", "--frames", "1-2", "--gif-size", "7"}, "--gif-size"},
@@ -186,7 +199,7 @@ TEST_F(GifOutput, RefusesRatesNoViewerPlaysAndOptionsForOtherOutputs) {
         const ProgramResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // one line
         EXPECT_FALSE(fs::exists(at("loop.gif")) || fs::exists(at("out.png")));
     }
 }
@@ -198,9 +211,11 @@ TEST_F(GifOutput, FramesShrinkToTheGifSize) {
         int width, height;
     };
     // Shrunk by a whole factor: 2 for 640 (350 x 45), 7 for 100 (100 x 13).
-    const Case cases[] = {{{}, 350, 45}, {{"--gif-size", "100"}, 100, 13}, {{"--gif-size", "700"}, 700, 90}};
+    const Case cases[] = {
+        {{}, 350, 45}, {{"--gif-size", "100"}, 100, 13}, {{"--gif-size", "700"}, 700, 90}};
     for (const Case& c : cases) {
-        std::vector<std::string> args{"render", "wide.png", "loop.gif", "--frames", "1-2", "--amount", "50"};
+        std::vector<std::string> args{"render", "wide.png", "loop.gif", "--frames",
+                                      "1-2",    "--amount", "50"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         ASSERT_EQ(run(args).status, 0);
         auto in = OIIO::ImageInput::open(at("loop.gif").string());

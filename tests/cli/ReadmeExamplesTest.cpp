@@ -31,11 +31,13 @@ std::vector<std::string> ReadmeExampleLines() {
     bool inSection = false;
     while (std::getline(readme, line)) {
         if (line.rfind("## ", 0) == 0) {
-            if (inSection) break;
+            if (inSection)
+                break;
             inSection = line == "## Command line";
             continue;
         }
-        if (inSection && line.rfind("    speklor", 0) == 0) lines.push_back(line.substr(4));
+        if (inSection && line.rfind("    speklor", 0) == 0)
+            lines.push_back(line.substr(4));
     }
     return lines;
 }
@@ -51,7 +53,8 @@ std::vector<std::string> Words(const std::string& line) {
             quoted = !quoted;
             any = true;
         } else if (c == ' ' && !quoted) {
-            if (any) words.push_back(word);
+            if (any)
+                words.push_back(word);
             word.clear();
             any = false;
         } else {
@@ -59,19 +62,22 @@ std::vector<std::string> Words(const std::string& line) {
             any = true;
         }
     }
-    if (any) words.push_back(word);
+    if (any)
+        words.push_back(word);
     return words;
 }
 
 std::vector<std::uint8_t> Alpha(const FilePixels& p) {
     std::vector<std::uint8_t> alpha;
-    for (std::size_t i = 3; p.channels == 4 && i < p.bytes.size(); i += 4) alpha.push_back(p.bytes[i]);
+    for (std::size_t i = 3; p.channels == 4 && i < p.bytes.size(); i += 4)
+        alpha.push_back(p.bytes[i]);
     return alpha;
 }
 
 std::size_t Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        n += a[i] != b[i];
     return n + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
 }
 
@@ -79,11 +85,13 @@ std::size_t Differing(const std::vector<std::uint8_t>& a, const std::vector<std:
 std::vector<std::vector<std::uint8_t>> GifFrames(const fs::path& path) {
     std::vector<std::vector<std::uint8_t>> frames;
     auto in = OIIO::ImageInput::open(path.string());
-    if (!in) return frames;
+    if (!in)
+        return frames;
     for (int s = 0; in->seek_subimage(s, 0); ++s) {
         const OIIO::ImageSpec& spec = in->spec();
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width * spec.height * 3));
-        if (!in->read_image(s, 0, 0, 3, OIIO::TypeDesc::UINT8, rgb.data())) break;
+        if (!in->read_image(s, 0, 0, 3, OIIO::TypeDesc::UINT8, rgb.data()))
+            break;
         frames.push_back(std::move(rgb));
     }
     return frames;
@@ -101,7 +109,8 @@ FilePixels Plate(int frame) {
             q[0] = static_cast<std::uint8_t>(x * 5 + frame);
             q[1] = static_cast<std::uint8_t>(y * 7);
             q[2] = static_cast<std::uint8_t>(128 + frame * 9);
-            q[3] = static_cast<std::uint8_t>(std::clamp(255.0 * (1.2 - (dx * dx + dy * dy)), 0.0, 255.0));
+            q[3] = static_cast<std::uint8_t>(
+                std::clamp(255.0 * (1.2 - (dx * dx + dy * dy)), 0.0, 255.0));
         }
     }
     return p;
@@ -110,7 +119,8 @@ FilePixels Plate(int frame) {
 std::set<fs::path> Files(const fs::path& folder) {
     std::set<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder));
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder));
     }
     return files;
 }
@@ -118,9 +128,11 @@ std::set<fs::path> Files(const fs::path& folder) {
 // The frame number in a file name: its last run of digits, or "" for none.
 std::string FrameDigits(const std::string& name) {
     const std::size_t end = name.find_last_of("0123456789");
-    if (end == std::string::npos) return "";
+    if (end == std::string::npos)
+        return "";
     std::size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1])))
+        --start;
     return name.substr(start, end - start + 1);
 }
 
@@ -135,7 +147,8 @@ TEST_F(ReadmeExamples, AreTheProgramsOwnHelpExamples) {
     EXPECT_EQ(ReadmeExampleLines(), program);
     const ProgramResult help = run({"render", "--help"});
     ASSERT_EQ(help.status, 0);
-    for (const std::string& line : program) EXPECT_NE(help.out.find("  " + line + "\n"), std::string::npos) << line;
+    for (const std::string& line : program)
+        EXPECT_NE(help.out.find("  " + line + "\n"), std::string::npos) << line;
 }
 
 TEST_F(ReadmeExamples, EachRunsAndShowsNoiseAnimatedWhereItWritesFrames) {
@@ -167,10 +180,12 @@ TEST_F(ReadmeExamples, EachRunsAndShowsNoiseAnimatedWhereItWritesFrames) {
         const std::string input = words[1];
         std::string sheet;
         for (std::size_t w = 0; w + 1 < words.size(); ++w)
-            if (words[w] == "--contact-sheet") sheet = words[w + 1];
+            if (words[w] == "--contact-sheet")
+                sheet = words[w + 1];
         std::vector<fs::path> frames;
         for (const fs::path& file : Files(folder)) {
-            if (before.count(file) == 0 && file != sheet) frames.push_back(file);
+            if (before.count(file) == 0 && file != sheet)
+                frames.push_back(file);
         }
         ASSERT_FALSE(frames.empty());
         if (!sheet.empty()) {
@@ -182,7 +197,8 @@ TEST_F(ReadmeExamples, EachRunsAndShowsNoiseAnimatedWhereItWritesFrames) {
             const auto gif = GifFrames(folder / frames.front());
             ASSERT_GE(gif.size(), 2u);
             for (std::size_t i = 1; i < gif.size(); ++i) {
-                EXPECT_GT(Differing(gif[i], gif[i - 1]), gif[i].size() / 3 * kVisible) << "GIF frame " << i;
+                EXPECT_GT(Differing(gif[i], gif[i - 1]), gif[i].size() / 3 * kVisible)
+                    << "GIF frame " << i;
             }
             continue;
         }
@@ -195,9 +211,11 @@ TEST_F(ReadmeExamples, EachRunsAndShowsNoiseAnimatedWhereItWritesFrames) {
             const std::vector<std::uint8_t> alpha = Alpha(ReadFixture(folder / frame));
             const std::vector<std::uint8_t> inputAlpha = Alpha(ReadFixture(folder / source));
             ASSERT_FALSE(alpha.empty()) << frame;
-            EXPECT_GT(Differing(alpha, inputAlpha), alpha.size() * kVisible) << frame << " against " << source;
+            EXPECT_GT(Differing(alpha, inputAlpha), alpha.size() * kVisible)
+                << frame << " against " << source;
             if (!previous.empty()) {
-                EXPECT_GT(Differing(alpha, previous), alpha.size() * kVisible) << frame << " against the frame before";
+                EXPECT_GT(Differing(alpha, previous), alpha.size() * kVisible)
+                    << frame << " against the frame before";
             }
             previous = alpha;
         }

@@ -21,9 +21,10 @@ void WritePlate(const std::filesystem::path& path, float red, OIIO::TypeDesc for
     OIIO::ImageSpec spec(6, 4, 4, format);
     spec.alpha_channel = 3;
     std::vector<float> values;
-    for (int i = 0; i < 6 * 4; ++i) values.insert(values.end(), {red, 0.5f, 0.25f, 1.0f});
-    ASSERT_TRUE(out->open(path.string(), spec) && out->write_image(OIIO::TypeDesc::FLOAT, values.data()) &&
-                out->close());
+    for (int i = 0; i < 6 * 4; ++i)
+        values.insert(values.end(), {red, 0.5f, 0.25f, 1.0f});
+    ASSERT_TRUE(out->open(path.string(), spec) &&
+                out->write_image(OIIO::TypeDesc::FLOAT, values.data()) && out->close());
 }
 
 class RenderNotes : public TestFolder {};
@@ -33,31 +34,36 @@ TEST_F(RenderNotes, SayWhatHdrAndFloatInputsBecame) {
     WritePlate(at("plate.0001.exr"), 2.0f, OIIO::TypeDesc::FLOAT);
     WritePlate(at("plate.0002.exr"), 0.5f, OIIO::TypeDesc::FLOAT);
     WritePlate(at("plate.0003.exr"), 1.5f, OIIO::TypeDesc::FLOAT);
-    const ProgramResult r = run({"render", "plate.#.exr", "out.#.exr", "--amount", "20", "--threads", "2"});
+    const ProgramResult r =
+        run({"render", "plate.#.exr", "out.#.exr", "--amount", "20", "--threads", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err,
-              "speklor: note: 'plate.0001.exr' has 32-bit float channels; the module works in 8 bits, so "
-              "'out.0001.exr' holds its values rounded to 8 bits (256 levels, stored as half-float)\n"
-              "speklor: note: 48 HDR values above 1 clamped to 1 in 2 of 3 frames: 8 bits hold 0 to 1 only\n");
+    EXPECT_EQ(
+        r.err,
+        "speklor: note: 'plate.0001.exr' has 32-bit float channels; the module works in 8 bits, so "
+        "'out.0001.exr' holds its values rounded to 8 bits (256 levels, stored as half-float)\n"
+        "speklor: note: 48 HDR values above 1 clamped to 1 in 2 of 3 frames: 8 bits hold 0 to 1 "
+        "only\n");
     auto in = OIIO::ImageInput::open(at("out.0001.exr").string());
     ASSERT_TRUE(in);
     std::vector<float> rgba(6 * 4 * 4);
     ASSERT_TRUE(in->read_image(0, 0, 0, 4, OIIO::TypeDesc::FLOAT, rgba.data()));
-    EXPECT_EQ(rgba[0], 1.0f);  // 2.0 clamped
+    EXPECT_EQ(rgba[0], 1.0f); // 2.0 clamped
 
     WritePlate(at("half.exr"), 0.5f, OIIO::TypeDesc::HALF);
     const ProgramResult half = run({"render", "half.exr", "out.tif", "--amount", "20"});
     ASSERT_EQ(half.status, 0) << half.err;
-    EXPECT_EQ(half.err, "speklor: note: 'half.exr' has half-float channels; the module works in 8 bits, so "
-                        "'out.tif' holds its values rounded to 8 bits\n");
+    EXPECT_EQ(half.err,
+              "speklor: note: 'half.exr' has half-float channels; the module works in 8 bits, so "
+              "'out.tif' holds its values rounded to 8 bits\n");
 }
 
 TEST_F(RenderNotes, SayWhatAnAmountBelowOnePercentMeans) {
     WriteFixture(at("in.png"), RandomPixels(9, 5, 4, 2));
     const ProgramResult fraction = run({"render", "in.png", "a.png", "--amount", "0.5"});
     ASSERT_EQ(fraction.status, 0);
-    EXPECT_EQ(fraction.err, "speklor: note: the amount is 0.5 percent, hardly any noise; for half the strength "
-                            "give --amount 50\n");
+    EXPECT_EQ(fraction.err,
+              "speklor: note: the amount is 0.5 percent, hardly any noise; for half the strength "
+              "give --amount 50\n");
     // A percent sign says the same as none.
     ASSERT_EQ(run({"render", "in.png", "b.png", "--amount", "50%"}).err, "");
     ASSERT_EQ(run({"render", "in.png", "c.png", "--amount", "50"}).err, "");
