@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -54,20 +55,43 @@ AlphaAssociation InputAssociation(const OIIO::ImageSpec& spec) {
                                                                      : AlphaAssociation::Associated;
 }
 
-// By the library's format names. The writers of the unassociated formats would
-// unpremultiply colour they are told is associated; TIFF flags either; the others
-// have no flag.
+// What the output formats do with the bytes handed to them, by the library's format
+// names. The writers of the unassociated formats would unpremultiply colour they are
+// told is associated; TIFF flags either; the others have no flag. Formats not listed
+// write the bytes as they are, unflagged.
+struct FormatFacts {
+    std::string_view name;
+    std::string_view title;
+    AlphaAssociation alpha;
+    std::string_view changes;  // what the writer changes, or empty
+};
+
+constexpr FormatFacts kFormatFacts[] = {
+    {"tiff", "TIFF", AlphaAssociation::Either, ""},
+    {"openexr", "OpenEXR", AlphaAssociation::Associated, ""},
+    {"png", "PNG", AlphaAssociation::Unassociated, ""},
+    {"targa", "Targa", AlphaAssociation::Unassociated, ""},
+    {"jpeg2000", "JPEG 2000", AlphaAssociation::Unassociated, ""},
+    {"webp", "WebP", AlphaAssociation::None,
+     "keeps alpha exactly but not the colour bytes: the library's WebP writer is lossy and divides colour by "
+     "alpha"},
+    {"heif", "HEIF", AlphaAssociation::None,
+     "holds neither alpha nor colour exactly: the library's HEIF writer is lossy"},
+};
+
+const FormatFacts* FactsOf(const std::string& format) {
+    for (const FormatFacts& facts : kFormatFacts)
+        if (facts.name == format) return &facts;
+    return nullptr;
+}
+
 AlphaAssociation FormatAssociationOf(const std::string& format) {
-    if (format == "tiff") return AlphaAssociation::Either;
-    if (format == "openexr") return AlphaAssociation::Associated;
-    if (format == "png" || format == "targa" || format == "jpeg2000") return AlphaAssociation::Unassociated;
-    return AlphaAssociation::None;
+    const FormatFacts* facts = FactsOf(format);
+    return facts ? facts->alpha : AlphaAssociation::None;
 }
 
 std::string FormatTitle(const std::string& format) {
-    if (format == "openexr") return "OpenEXR";
-    if (format == "targa") return "Targa";
-    if (format == "jpeg2000") return "JPEG 2000";
+    if (const FormatFacts* facts = FactsOf(format)) return std::string(facts->title);
     std::string upper = format;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
@@ -133,6 +157,17 @@ AlphaAssociation FormatAssociation(const std::string& path) {
         return AlphaAssociation::None;
     }
     return FormatAssociationOf(out->format_name());
+}
+
+std::string FormatChangeNote(const std::string& output) {
+    auto out = OIIO::ImageOutput::create(output);
+    if (!out) {
+        OIIO::geterror();
+        return "";
+    }
+    const FormatFacts* facts = FactsOf(out->format_name());
+    if (!facts || facts->changes.empty()) return "";
+    return "'" + PrintableText(output) + "' " + std::string(facts->changes) + "; write .png, .tif or .exr to keep every byte";
 }
 
 std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha, const std::string& output) {

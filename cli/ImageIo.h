@@ -87,6 +87,10 @@ std::string ChannelsText(const ImageSize& size);
 // The association of alpha that files of `path`'s format hold (by its extension).
 AlphaAssociation FormatAssociation(const std::string& path);
 
+// A note, or "" for none, when the writer of `output`'s format changes the bytes it is
+// given (lossy formats whose writers offer no exact choice).
+std::string FormatChangeNote(const std::string& output);
+
 // A note, or "" for none, when `output` holds another association of alpha than
 // `input` (whose header says it has `inputAlpha`): its colour bytes are those of the
 // input all the same, so other programs read them differently.

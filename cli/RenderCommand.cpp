@@ -95,6 +95,7 @@ std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValu
     }
     if (!output.empty()) {
         if (std::string note = AssociationNote(input, in.alpha, output); !note.empty()) notes.push_back(note);
+        if (std::string note = FormatChangeNote(output); !note.empty()) notes.push_back(note);
     }
     return notes;
 }

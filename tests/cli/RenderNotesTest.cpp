@@ -70,5 +70,28 @@ TEST_F(RenderNotes, SayWhatAnAmountBelowOnePercentMeans) {
     EXPECT_EQ(ReadWholeFile(at("b.png")), ReadWholeFile(at("c.png")));
 }
 
+// The writers of these formats change what they are given, so the promise that the
+// bytes pass through does not hold there; the note says what is kept. WebP's alpha is.
+TEST_F(RenderNotes, SayWhatALossyFormatsWriterChanges) {
+    WriteFixture(at("in.png"), RandomPixels(16, 8, 4, 6));
+    ASSERT_EQ(run({"render", "in.png", "exact.png", "--amount", "30"}).status, 0);
+    const ProgramResult webp = run({"render", "in.png", "out.webp", "--amount", "30"});
+    ASSERT_EQ(webp.status, 0);
+    EXPECT_EQ(webp.err,
+              "speklor: note: 'out.webp' keeps alpha exactly but not the colour bytes: the "
+              "library's WebP writer is lossy and divides colour by alpha; write .png, .tif or "
+              ".exr to keep every byte\n");
+    const FilePixels exact = ReadFixture(at("exact.png"));
+    const FilePixels lossy = ReadFixture(at("out.webp"));
+    ASSERT_EQ(lossy.bytes.size(), exact.bytes.size());
+    for (std::size_t i = 3; i < exact.bytes.size(); i += 4)
+        ASSERT_EQ(lossy.bytes[i], exact.bytes[i]) << i / 4;
+
+    const ProgramResult heif = run({"render", "in.png", "out.heic", "--amount", "30"});
+    ASSERT_EQ(heif.status, 0);
+    EXPECT_NE(heif.err.find("'out.heic' holds neither alpha nor colour exactly"), std::string::npos)
+        << heif.err;
+}
+
 } // namespace
 } // namespace speklor::test
