@@ -9,9 +9,11 @@
 #include <cpuid.h>
 // GCC 12's own header starts its undefined vectors from themselves
 // (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
-// conversion; those lanes are never read.
+// conversion; those lanes are never read. Clang has no such warning.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>
