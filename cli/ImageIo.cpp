@@ -279,10 +279,10 @@ LoadedImage ReadImage(const std::string& path) {
         // Read as float and converted as read_image converts to 8 bits (through float
         // for every type), so the values are the same; on the way, what 8 bits cannot
         // hold is counted.
-        std::vector<bool> used(static_cast<std::size_t>(channels));
-        if (alpha >= 0) used[static_cast<std::size_t>(alpha)] = true;
+        std::vector<char> used(static_cast<std::size_t>(channels), 0);  // not vector<bool>: read per value
+        if (alpha >= 0) used[static_cast<std::size_t>(alpha)] = 1;
         for (int c : colour)
-            if (c >= 0) used[static_cast<std::size_t>(c)] = true;
+            if (c >= 0) used[static_cast<std::size_t>(c)] = 1;
         const std::size_t rowValues = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
         int rows = static_cast<int>(std::clamp<std::size_t>(kFloatBlockBytes / (rowValues * sizeof(float)), 1,
                                                             static_cast<std::size_t>(spec.height)));
