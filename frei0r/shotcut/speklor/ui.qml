@@ -1,8 +1,12 @@
 // The panel of the frei0r filter speklor.so. Parameters go by the filter's indices:
 // 0 Noise, 1 Amount (1 is 100 %), 2 Original Alpha, 3 Overflow, 4 Angle (turns),
 // 5 Speed (turns a second in MLT), 6 Cycle Noise, 7 Cycle Revolutions (n / 88).
-// Choices are sent as the module's own texts. MLT's `threads` is never set: sliced
-// calls would repeat one slice's noise down the frame.
+// Choices are sent as the module's own texts. Numbers are sent as text that reads back
+// as the same double (String() gives the shortest such): MLT would print a number it
+// holds with 6 significant digits when the project is saved, so that 30° came back as
+// 0.0833333 turns and reached the filter as another angle than `--angle 30` gives.
+// MLT's `threads` is never set: sliced calls would repeat one slice's noise down the
+// frame.
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.12
@@ -40,6 +44,11 @@ Shotcut.KeyframableFilter {
         return -1;
     }
 
+    // A panel's value in the filter's unit, as exact text: `value / unit`.
+    function exact(value, unit) {
+        return String(value / unit);
+    }
+
     function setControls() {
         var position = getPosition();
         blockUpdate = true;
@@ -63,25 +72,25 @@ Shotcut.KeyframableFilter {
     }
 
     function updateSimpleKeyframes() {
-        updateFilter(amount, amountSlider.value / 100, amountKeyframesButton, null);
-        updateFilter(angle, angleSlider.value / 360, angleKeyframesButton, null);
+        updateFilter(amount, exact(amountSlider.value, 100), amountKeyframesButton, null);
+        updateFilter(angle, exact(angleSlider.value, 360), angleKeyframesButton, null);
     }
 
     function setDefaults() {
         filter.set(noise, noiseDefault);
-        filter.set(amount, amountDefault);
+        filter.set(amount, String(amountDefault));
         filter.set(originalAlpha, originalAlphaDefault);
         filter.set(overflow, overflowDefault);
-        filter.set(angle, angleDefault);
-        filter.set(speed, speedDefault);
+        filter.set(angle, String(angleDefault));
+        filter.set(speed, String(speedDefault));
         filter.set(cycleNoise, 0);
-        filter.set(cycleRevolutions, revolutionsDefault / maxRevolutions);
+        filter.set(cycleRevolutions, exact(revolutionsDefault, maxRevolutions));
     }
 
     keyframableParameters: [amount, angle]
-    startValues: [0, 0]
-    middleValues: [amountDefault, angleDefault]
-    endValues: [0, 1]
+    startValues: ['0', '0']
+    middleValues: [String(amountDefault), String(angleDefault)]
+    endValues: ['0', '0']
     width: 420
     height: 300
     Component.onCompleted: {
@@ -157,7 +166,7 @@ Shotcut.KeyframableFilter {
             stepSize: 0.1
             decimals: 1
             suffix: ' %'
-            onValueChanged: updateFilter(amount, value / 100, amountKeyframesButton, getPosition())
+            onValueChanged: updateFilter(amount, exact(value, 100), amountKeyframesButton, getPosition())
         }
 
         Shotcut.UndoButton {
@@ -169,7 +178,7 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, amount, amountSlider.value / 100);
+                toggleKeyframes(checked, amount, exact(amountSlider.value, 100));
             }
         }
 
@@ -247,7 +256,7 @@ Shotcut.KeyframableFilter {
             stepSize: 0.01
             decimals: 2
             suffix: ' °'
-            onValueChanged: updateFilter(angle, value / 360, angleKeyframesButton, getPosition())
+            onValueChanged: updateFilter(angle, exact(value, 360), angleKeyframesButton, getPosition())
         }
 
         Shotcut.UndoButton {
@@ -259,7 +268,7 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, angle, angleSlider.value / 360);
+                toggleKeyframes(checked, angle, exact(angleSlider.value, 360));
             }
         }
 
@@ -279,7 +288,7 @@ Shotcut.KeyframableFilter {
             suffix: qsTr(' turns/s')
             onValueChanged: {
                 if (!blockUpdate)
-                    filter.set(speed, value);
+                    filter.set(speed, String(value));
             }
         }
 
@@ -320,7 +329,7 @@ Shotcut.KeyframableFilter {
             decimals: 0
             onValueChanged: {
                 if (!blockUpdate)
-                    filter.set(cycleRevolutions, Math.round(value) / maxRevolutions);
+                    filter.set(cycleRevolutions, exact(Math.round(value), maxRevolutions));
             }
         }
 
