@@ -92,7 +92,7 @@ Shotcut.KeyframableFilter {
     middleValues: [String(amountDefault), String(angleDefault)]
     endValues: ['0', '0']
     width: 420
-    height: 300
+    height: 360
     Component.onCompleted: {
         if (filter.isNew) {
             setDefaults();
