@@ -17,15 +17,15 @@ namespace speklor::cli {
 
 // The choices an option takes, as the command line spells them ("wrap-back").
 struct OptionChoices {
-    std::string option;  // "--overflow"
+    std::string option; // "--overflow"
     std::vector<std::string> spellings;
     std::string defaultSpelling;
 };
 
 // The help's parts that are not options.
 struct ReferenceTexts {
-    std::string_view summary;   // one line: what the program is
-    std::string_view examples;  // the help's closing text: examples, patterns, choices
+    std::string_view summary;  // one line: what the program is
+    std::string_view examples; // the help's closing text: examples, patterns, choices
     std::vector<OptionChoices> choices;
 };
 

@@ -4,7 +4,8 @@
 // its producer, the metadata read from meta.qml, the keyframes' parameters and the
 // application. Any QML warning or error fails the run.
 //
-//   shotcut-panel-harness PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] [--grab PNG]
+//   shotcut-panel-harness PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] [--grab
+//   PNG]
 //
 // After the panel has loaded as for a new filter, each --do runs in the panel's own
 // scope (its ids are at hand: `amountSlider.value = 40`), as a user's edit would. Then
@@ -12,6 +13,7 @@
 // MLT prints them), the project (a colour clip carrying the filter, MLT XML written by
 // MLT's xml consumer, the filter tagged for the panel as Shotcut tags it) to OUT.mlt,
 // and with --grab a picture of the panel to PNG.
+#include <Mlt.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -24,7 +26,6 @@
 #include <QQuickView>
 #include <QTimer>
 #include <QUrl>
-#include <Mlt.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,11 +37,13 @@ int g_problems = 0;
 
 void CountProblems(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // The controls' icons are compiled into Shotcut's program, not installed.
-    if (message.contains("Cannot open: qrc:///icons/")) return;
+    if (message.contains("Cannot open: qrc:///icons/"))
+        return;
     std::fprintf(stderr, "%s%s\n", type == QtDebugMsg || type == QtInfoMsg ? "" : "QML problem: ",
                  qPrintable(message));
     (void)context;
-    if (type != QtDebugMsg && type != QtInfoMsg) ++g_problems;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++g_problems;
 }
 
 } // namespace
@@ -59,7 +62,7 @@ class KeyframesParameter : public QObject {
     Q_PROPERTY(bool isRectangle MEMBER isRectangle)
     Q_PROPERTY(bool isColor MEMBER isColor)
 
-public:
+  public:
     QString name, property, units;
     QStringList gangedProperties;
     bool isCurve = false, isRectangle = false, isColor = false;
@@ -75,7 +78,7 @@ class KeyframesMetadata : public QObject {
     Q_PROPERTY(QList<QString> simpleProperties MEMBER simpleProperties)
     Q_PROPERTY(bool enabled READ enabled CONSTANT)
 
-public:
+  public:
     QQmlListProperty<KeyframesParameter> parameters() { return {this, &list}; }
     bool enabled() const { return allowAnimateIn || allowAnimateOut || !list.isEmpty(); }
     bool allowTrim = true, allowAnimateIn = false, allowAnimateOut = false;
@@ -105,17 +108,17 @@ class Metadata : public QObject {
     Q_PROPERTY(KeyframesMetadata* keyframes READ keyframes CONSTANT)
     Q_PROPERTY(QString minimumVersion MEMBER minimumVersion)
 
-public:
+  public:
     enum PluginType { Filter, Producer, Transition, Link, FilterSet };
     Q_ENUM(PluginType)
     KeyframesMetadata* keyframes() { return &keyframes_; }
 
     PluginType type = Filter;
     QString name, mltService, qml, vui, icon, keywords, gpuAlt, minimumVersion;
-    bool needsGPU = false, isAudio = false, isHidden = false, isFavorite = false, allowMultiple = true,
-         isClipOnly = false, isTrackOnly = false, isGpuCompatible = true;
+    bool needsGPU = false, isAudio = false, isHidden = false, isFavorite = false,
+         allowMultiple = true, isClipOnly = false, isTrackOnly = false, isGpuCompatible = true;
 
-private:
+  private:
     KeyframesMetadata keyframes_;
 };
 
@@ -132,7 +135,7 @@ class Filter : public QObject {
     Q_PROPERTY(QStringList presets READ presets NOTIFY presetsChanged)
     Q_PROPERTY(bool blockSignals READ signalsBlocked WRITE blockSignals)
 
-public:
+  public:
     Filter(Mlt::Filter& filter, int length) : filter_(filter), length_(length) {}
     int in() const { return 0; }
     int out() const { return length_ - 1; }
@@ -140,19 +143,23 @@ public:
     QStringList presets() const { return {}; }
 
     Q_INVOKABLE QString get(const QString& name, int position = -1) {
-        if (position < 0) return QString::fromUtf8(filter_.get(name.toUtf8().constData()));
+        if (position < 0)
+            return QString::fromUtf8(filter_.get(name.toUtf8().constData()));
         return QString::fromUtf8(filter_.anim_get(name.toUtf8().constData(), position, length_));
     }
     Q_INVOKABLE double getDouble(const QString& name, int position = -1) {
-        if (position < 0) return filter_.get_double(name.toUtf8().constData());
+        if (position < 0)
+            return filter_.get_double(name.toUtf8().constData());
         return filter_.anim_get_double(name.toUtf8().constData(), position, length_);
     }
     Q_INVOKABLE void set(const QString& name, const QVariant& value, int position = -1) {
         const QByteArray key = name.toUtf8();
         if (value.type() == QVariant::String) {
             const QByteArray text = value.toString().toUtf8();
-            if (position < 0) filter_.set(key.constData(), text.constData());
-            else filter_.anim_set(key.constData(), text.constData(), position, length_);
+            if (position < 0)
+                filter_.set(key.constData(), text.constData());
+            else
+                filter_.anim_set(key.constData(), text.constData(), position, length_);
         } else if (position < 0) {
             filter_.set(key.constData(), value.toDouble());
         } else {
@@ -161,7 +168,9 @@ public:
         emit changed(name);
         emit propertyChanged(name);
     }
-    Q_INVOKABLE void resetProperty(const QString& name) { filter_.clear(name.toUtf8().constData()); }
+    Q_INVOKABLE void resetProperty(const QString& name) {
+        filter_.clear(name.toUtf8().constData());
+    }
     Q_INVOKABLE int keyframeCount(const QString& name) {
         Mlt::Animation animation = filter_.get_animation(name.toUtf8().constData());
         return animation.is_valid() ? animation.key_count() : 0;
@@ -175,7 +184,7 @@ public:
     bool isNew = true;
     int animateIn = 0, animateOut = 0;
 
-signals:
+  signals:
     void changed(QString name = QString());
     void inChanged(int delta);
     void outChanged(int delta);
@@ -185,7 +194,7 @@ signals:
     void presetsChanged();
     void propertyChanged(QString name);
 
-private:
+  private:
     Mlt::Filter& filter_;
     int length_;
 };
@@ -197,16 +206,16 @@ class Producer : public QObject {
     Q_PROPERTY(int out MEMBER out CONSTANT)
     Q_PROPERTY(int duration MEMBER duration CONSTANT)
 
-public:
+  public:
     int position = 0, in = 0, out = 0, duration = 0;
-signals:
+  signals:
     void positionChanged();
 };
 
 // The keyframes view's model and the application, as far as the controls call them.
 class Parameters : public QObject {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE bool simpleKeyframesInUse() { return false; }
     Q_INVOKABLE void removeSimpleKeyframes() {}
     Q_INVOKABLE void reload() {}
@@ -216,7 +225,7 @@ class Application : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString OS READ os CONSTANT)
     Q_PROPERTY(int dialogModality READ dialogModality CONSTANT)
-public:
+  public:
     QString os() const { return "Linux"; }
     int dialogModality() const { return Qt::ApplicationModal; }
     Q_INVOKABLE void showStatusMessage(const QString&) {}
@@ -226,10 +235,10 @@ public:
 class EditContextMenu : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool readOnly MEMBER readOnly)
-public:
+  public:
     bool readOnly = false;
     Q_INVOKABLE void popup() {}
-signals:
+  signals:
     void undoTriggered();
     void redoTriggered();
     void cutTriggered();
@@ -242,7 +251,7 @@ signals:
 
 class KeyframesView : public QObject {
     Q_OBJECT
-public:
+  public:
     Q_INVOKABLE void show() {}
     Q_INVOKABLE void raise() {}
 };
@@ -252,7 +261,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: %s PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] [--grab PNG]\n",
+        std::fprintf(stderr,
+                     "usage: %s PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] "
+                     "[--grab PNG]\n",
                      argv[0]);
         return 2;
     }
@@ -262,9 +273,12 @@ int main(int argc, char** argv) {
     QStringList edits;
     QString valuesFile, grabFile;
     for (int i = 4; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--do") edits << args[i + 1];
-        else if (args[i] == "--values") valuesFile = args[i + 1];
-        else if (args[i] == "--grab") grabFile = args[i + 1];
+        if (args[i] == "--do")
+            edits << args[i + 1];
+        else if (args[i] == "--values")
+            valuesFile = args[i + 1];
+        else if (args[i] == "--grab")
+            grabFile = args[i + 1];
     }
 
     Mlt::Factory::init();
@@ -287,16 +301,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<QObject> metaObject(metaComponent.create());
     auto* metadata = qobject_cast<Metadata*>(metaObject.get());
     if (!metadata) {
-        for (const QQmlError& e : metaComponent.errors()) std::fprintf(stderr, "QML problem: %s\n", qPrintable(e.toString()));
+        for (const QQmlError& e : metaComponent.errors())
+            std::fprintf(stderr, "QML problem: %s\n", qPrintable(e.toString()));
         std::fprintf(stderr, "meta.qml did not load as a Metadata item\n");
         return 1;
     }
-    std::printf("metadata: %s | %s | %s | %s\n", qPrintable(metadata->name), qPrintable(metadata->objectName()),
-                qPrintable(metadata->mltService), qPrintable(metadata->keywords));
+    std::printf("metadata: %s | %s | %s | %s\n", qPrintable(metadata->name),
+                qPrintable(metadata->objectName()), qPrintable(metadata->mltService),
+                qPrintable(metadata->keywords));
 
     Mlt::Filter mltFilter(profile, metadata->mltService.toUtf8().constData());
     if (!mltFilter.is_valid()) {
-        std::fprintf(stderr, "MLT has no filter %s (FREI0R_PATH?)\n", qPrintable(metadata->mltService));
+        std::fprintf(stderr, "MLT has no filter %s (FREI0R_PATH?)\n",
+                     qPrintable(metadata->mltService));
         return 1;
     }
     // Shotcut finds a filter's panel again by this tag.
@@ -323,7 +340,8 @@ int main(int argc, char** argv) {
     view.setColor(QColor(239, 239, 239));
     view.setSource(QUrl::fromLocalFile(panelDir.filePath(metadata->qml)));
     if (view.status() != QQuickView::Ready || !view.rootObject()) {
-        for (const QQmlError& e : view.errors()) std::fprintf(stderr, "QML problem: %s\n", qPrintable(e.toString()));
+        for (const QQmlError& e : view.errors())
+            std::fprintf(stderr, "QML problem: %s\n", qPrintable(e.toString()));
         std::fprintf(stderr, "%s did not load\n", qPrintable(metadata->qml));
         return 1;
     }
@@ -331,10 +349,12 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     for (const QString& edit : edits) {
-        QQmlExpression expression(QQmlEngine::contextForObject(view.rootObject()), view.rootObject(), edit);
+        QQmlExpression expression(QQmlEngine::contextForObject(view.rootObject()),
+                                  view.rootObject(), edit);
         expression.evaluate();
         if (expression.hasError()) {
-            std::fprintf(stderr, "QML problem: --do %s: %s\n", qPrintable(edit), qPrintable(expression.error().toString()));
+            std::fprintf(stderr, "QML problem: --do %s: %s\n", qPrintable(edit),
+                         qPrintable(expression.error().toString()));
             ++g_problems;
         }
         QCoreApplication::processEvents();
@@ -344,14 +364,19 @@ int main(int argc, char** argv) {
         FILE* out = std::fopen(valuesFile.toUtf8().constData(), "w");
         for (int i = 0; i < 8 && out; ++i) {
             const QString name = QString::number(i);
-            std::fprintf(out, "%d=%s\n", i, mltFilter.get(name.toUtf8().constData()) ? mltFilter.get(name.toUtf8().constData()) : "");
+            std::fprintf(out, "%d=%s\n", i,
+                         mltFilter.get(name.toUtf8().constData())
+                             ? mltFilter.get(name.toUtf8().constData())
+                             : "");
         }
-        if (out) std::fclose(out);
+        if (out)
+            std::fclose(out);
     }
     if (!grabFile.isEmpty()) {
         QTimer::singleShot(200, &app, &QCoreApplication::quit);
         app.exec();
-        if (!view.grabWindow().save(grabFile)) std::fprintf(stderr, "could not save %s\n", qPrintable(grabFile));
+        if (!view.grabWindow().save(grabFile))
+            std::fprintf(stderr, "could not save %s\n", qPrintable(grabFile));
     }
 
     // The project: one colour clip with an alpha ramp of grey, carrying the filter.
@@ -367,7 +392,8 @@ int main(int argc, char** argv) {
     xml.run();
 
     view.close();
-    if (g_problems) std::fprintf(stderr, "%d QML problem(s)\n", g_problems);
+    if (g_problems)
+        std::fprintf(stderr, "%d QML problem(s)\n", g_problems);
     return g_problems ? 1 : 0;
 }
 
