@@ -106,9 +106,14 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
     // Hidden: the build writes the manual page and the shell completion with it.
     app.add_option_function<std::string>(
-           "--reference", [](const std::string& kind) { throw ReferenceRequest{kind}; },
+           "--reference",
+           [](const std::string& kind) {
+               if (kind != "man" && kind != "bash-completion") {
+                   throw CliError(kExitUsage, "--reference takes man or bash-completion, not '" + kind + "'", "");
+               }
+               throw ReferenceRequest{kind};
+           },
            "write the manual page or the bash completion")
-        ->check(CLI::IsMember({"man", "bash-completion"}))
         ->group("");
     app.require_subcommand(1, 1);
     app.get_formatter()->column_width(34);
