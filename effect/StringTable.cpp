@@ -2,14 +2,16 @@
 
 #include <cstddef>
 
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
+#include "effect/PopupChoices.h"
+#include "host/PopupText.h"
 
 namespace speklor {
 
 namespace {
 
 // "key=text", joined at compile time: the popups' choice texts have their one home in
-// render/ControlValues.h, which other adapters read too.
+// controls/ControlTable.h, which every other adapter reads too.
 template <std::size_t KeyLength, std::size_t TextLength>
 struct KeyedText {
     char text[KeyLength + TextLength - 1] = {};
@@ -20,9 +22,17 @@ struct KeyedText {
     }
 };
 
-constexpr KeyedText kNoiseChoices{"$$$/KD/Speklor/LStr/0002=", kNoiseChoiceTexts};
-constexpr KeyedText kOriginalAlphaChoices{"$$$/KD/Speklor/LStr/0005=", kOriginalAlphaChoiceTexts};
-constexpr KeyedText kOverflowChoices{"$$$/KD/Speklor/LStr/0007=", kOverflowChoiceTexts};
+constexpr auto kNoisePopup = MakePopupText<kNoiseChoices>();
+constexpr auto kOriginalAlphaPopup = MakePopupText<kOriginalAlphaChoices>();
+constexpr auto kOverflowPopup = MakePopupText<kOverflowChoices>();
+// What the popups declare as their counts is what the host reads from their texts.
+static_assert(PopupEntryCount(kNoisePopup.text) == PopupChoiceCount(kNoiseChoices));
+static_assert(PopupEntryCount(kOriginalAlphaPopup.text) == PopupChoiceCount(kOriginalAlphaChoices));
+static_assert(PopupEntryCount(kOverflowPopup.text) == PopupChoiceCount(kOverflowChoices));
+
+constexpr KeyedText kNoiseChoiceKeyed{"$$$/KD/Speklor/LStr/0002=", kNoisePopup.text};
+constexpr KeyedText kOriginalAlphaChoiceKeyed{"$$$/KD/Speklor/LStr/0005=", kOriginalAlphaPopup.text};
+constexpr KeyedText kOverflowChoiceKeyed{"$$$/KD/Speklor/LStr/0007=", kOverflowPopup.text};
 
 constexpr const char kAboutText[] =
     "$$$/KD/Speklor/LStr/0000=Speklor, v%ld.%ld#{cr}#{cr}"
@@ -34,12 +44,12 @@ constexpr const char kAboutText[] =
 StringEntry gStringSlots[kStringSlotCount] = {
     {kAboutText, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0001=Noise", 0, 0, 0},
-    {kNoiseChoices.text, 0, 0, 0},
+    {kNoiseChoiceKeyed.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0003=Amount", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0004=Original Alpha", 0, 0, 0},
-    {kOriginalAlphaChoices.text, 0, 0, 0},
+    {kOriginalAlphaChoiceKeyed.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0006=Overflow", 0, 0, 0},
-    {kOverflowChoices.text, 0, 0, 0},
+    {kOverflowChoiceKeyed.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0008=Contextual Control", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0009=Noise Options (Animation)", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0010= ", 0, 0, 0},

@@ -5,13 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
+#include "frei0r/ChoiceSpellings.h"
 #include "render/NoiseControls.h"
 
 namespace speklor::frei0r {
 
-enum FilterParam : int {
+enum FilterParamIndex : int {
     kParamNoise = 0,
     kParamAmount = 1,
     kParamOriginalAlpha = 2,
@@ -23,27 +25,36 @@ enum FilterParam : int {
 };
 inline constexpr int kFilterParamCount = 8;
 
-struct FilterParamInfo {
+// The values one instance holds, as the host set them (f0r_get_param_value hands
+// them back unchanged); the choices as their values.
+struct FilterValues {
+    std::int32_t noise = WholeValue(kNoiseControl.defaultValue);
+    // Half strength rather than the module's 0, so that the filter shows where it is
+    // added.
+    double amount = 0.5;
+    std::int32_t originalAlpha = WholeValue(kOriginalAlphaControl.defaultValue);
+    std::int32_t overflow = WholeValue(kOverflowControl.defaultValue);
+    double angle = kAngleControl.defaultValue;
+    double speed = 0.0;
+    double cycleNoise = kCycleNoiseControl.defaultValue; // a frei0r bool: on from 0.5
+    double cycleRevolutions =
+        kCycleRevolutionsControl.defaultValue / kCycleRevolutionsControl.valid.high;
+};
+
+// One parameter: what f0r_get_param_info answers, and the value it sets and gets.
+// A string parameter is a choice, held by its value; every other one is a double.
+struct FilterParam {
     const char* name;
     int type; // F0R_PARAM_*
     const char* explanation;
+    std::int32_t FilterValues::*choice = nullptr;
+    std::span<const Choice> choices = {};
+    std::span<const ChoiceSpelling> spellings = {}; // one per choice, in their order
+    double FilterValues::*number = nullptr;
 };
 
-// f0r_get_param_info's answers, by index.
-const FilterParamInfo& ParamInfo(int index) noexcept;
-
-// The values one instance holds, as the host set them (f0r_get_param_value hands
-// them back unchanged); the choices as their popup values.
-struct FilterValues {
-    std::int32_t noise = kDefaultNoiseType;
-    double amount = 0.5;
-    std::int32_t originalAlpha = kDefaultAlphaMode;
-    std::int32_t overflow = kDefaultOverflowMode;
-    double angle = 0.0;
-    double speed = 0.0;
-    double cycleNoise = 0.0; // a frei0r bool: on from 0.5
-    double cycleRevolutions = 1.0 / kMaxRevolutions;
-};
+// The row for `index`, 0 to kFilterParamCount - 1.
+const FilterParam& Param(int index) noexcept;
 
 // Amount in percent: 100 * value, at most the control's valid maximum; below 0 or
 // NaN is 0.

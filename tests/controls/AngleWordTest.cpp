@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "frei0r/AngleWord.h"
+#include "controls/AngleWord.h"
 
-namespace speklor::frei0r {
+namespace speklor {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -41,6 +41,7 @@ constexpr Case kCases[] = {
     {"two revolutions", 1.25, 0, 0, true, 2, 29491200},
     {"44 revolutions", 100, 0, 0, true, 44, 283115520}, // 2359296000 - 2 * 1038090240
     {"88 revolutions", 100, 0, 0, true, 88, 283115520}, // 2359296000 - 2076180480
+    {"cycling no turns leaves the word", 1.25, 0, 0, true, 0, 29491200},
     {"cycling a huge angle", 0x1p38 + 0.25, 0, 0, true, 3, 0},
     {"NaN angle", kNaN, 0, 0, false, 1, 0},
     {"infinite angle", kInf, 0, 0, true, 1, 0},
@@ -57,4 +58,4 @@ TEST(AngleWord, HandWorkedWords) {
 }
 
 } // namespace
-} // namespace speklor::frei0r
+} // namespace speklor
