@@ -25,6 +25,11 @@ enum FilterParamIndex : int {
 };
 inline constexpr int kFilterParamCount = 8;
 
+// The default revolutions as the frei0r double. A constant, so that the division is done at
+// compile time, not in the host thread's floating-point state when an instance is built.
+inline constexpr double kDefaultRevolutionsValue =
+    kCycleRevolutionsControl.defaultValue / kCycleRevolutionsControl.valid.high;
+
 // The values one instance holds, as the host set them (f0r_get_param_value hands
 // them back unchanged); the choices as their values.
 struct FilterValues {
@@ -37,8 +42,7 @@ struct FilterValues {
     double angle = kAngleControl.defaultValue;
     double speed = 0.0;
     double cycleNoise = kCycleNoiseControl.defaultValue; // a frei0r bool: on from 0.5
-    double cycleRevolutions =
-        kCycleRevolutionsControl.defaultValue / kCycleRevolutionsControl.valid.high;
+    double cycleRevolutions = kDefaultRevolutionsValue;
 };
 
 // One parameter: what f0r_get_param_info answers, and the value it sets and gets.
