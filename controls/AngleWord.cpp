@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "render/Keyframes.h"
+#include "render/NoiseControls.h"
 
 namespace speklor {
 
-std::int32_t AngleWord(double angle, double speed, double time, bool cycle,
-                       std::int32_t revolutions) noexcept {
-    const double x = static_cast<double>(kWholeTurn) * (angle + speed * time);
+std::int32_t AngleWord(const HostAngle& angle, bool cycle, std::int32_t revolutions) noexcept {
+    const double x = static_cast<double>(kWholeTurn) * (angle.turns + angle.speed * angle.time) +
+                     static_cast<double>(kFixedOne) * angle.degrees;
     // 2^62 keeps llround well inside 64 bits; a larger angle has lost every bit below
     // a turn anyway.
     if (!std::isfinite(x) || std::fabs(x) >= 0x1p62)

@@ -52,6 +52,9 @@ constexpr FilterParam kParams[kFilterParamCount] = {
            "repeat the noise every Cycle Revolutions turns"),
     Number(NameOf(kCycleRevolutionsControl), F0R_PARAM_DOUBLE, &FilterValues::cycleRevolutions,
            "turns in one cycle: 88 times the value, rounded, 1 to 88"),
+    Number("Angle Degrees", F0R_PARAM_DOUBLE, &FilterValues::angleDegrees,
+           "degrees added to Angle, exact as typed: with Angle and Speed 0, the noise of "
+           "speklor render --angle with the same number"),
 };
 
 // The rows stand at their indices.
@@ -63,6 +66,7 @@ static_assert(kParams[kParamAngle].number == &FilterValues::angle);
 static_assert(kParams[kParamSpeed].number == &FilterValues::speed);
 static_assert(kParams[kParamCycleNoise].number == &FilterValues::cycleNoise);
 static_assert(kParams[kParamCycleRevolutions].number == &FilterValues::cycleRevolutions);
+static_assert(kParams[kParamAngleDegrees].number == &FilterValues::angleDegrees);
 
 } // namespace
 
@@ -97,8 +101,8 @@ NoiseControls ControlsAt(const FilterValues& values, double time) noexcept {
     controls.overflowMode = values.overflow;
     controls.cycle = IsOn(values.cycleNoise);
     controls.revolutions = Revolutions(values.cycleRevolutions);
-    controls.angle =
-        AngleWord(values.angle, values.speed, time, controls.cycle, controls.revolutions);
+    const HostAngle angle{values.angle, values.angleDegrees, values.speed, time};
+    controls.angle = AngleWord(angle, controls.cycle, controls.revolutions);
     return controls;
 }
 

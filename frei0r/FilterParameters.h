@@ -1,7 +1,10 @@
 // The filter's parameters, in index order, and how their values become the module's
 // controls. frei0r doubles are 0 to 1 by convention (GStreamer allows nothing else),
 // so every double is a mapped value: Amount 1.0 is 100 %, Angle and Speed count
-// turns, Cycle Revolutions 1.0 is 88 turns.
+// turns, Cycle Revolutions 1.0 is 88 turns. Angle Degrees, last so that the
+// positions of the others stay, is for hosts that store what a person typed in
+// degrees as decimal text (Kdenlive keeps 6 significant digits): a turn's fraction
+// of a typed angle (30 degrees is 0.0833333 turns) would lose its last bits there.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +25,9 @@ enum FilterParamIndex : int {
     kParamSpeed = 5,
     kParamCycleNoise = 6,
     kParamCycleRevolutions = 7,
+    kParamAngleDegrees = 8,
 };
-inline constexpr int kFilterParamCount = 8;
+inline constexpr int kFilterParamCount = 9;
 
 // The default revolutions as the frei0r double. A constant, so that the division is done at
 // compile time, not in the host thread's floating-point state when an instance is built.
@@ -43,6 +47,7 @@ struct FilterValues {
     double speed = 0.0;
     double cycleNoise = kCycleNoiseControl.defaultValue; // a frei0r bool: on from 0.5
     double cycleRevolutions = kDefaultRevolutionsValue;
+    double angleDegrees = 0.0;
 };
 
 // One parameter: what f0r_get_param_info answers, and the value it sets and gets.

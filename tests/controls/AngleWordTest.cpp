@@ -1,5 +1,5 @@
 // The angle word a frame at host time t renders with, worked by hand: 23592960 is one
-// turn, so 2^-20 turns is 22.5 and 2^37 turns is 45 * 2^56.
+// turn, so 2^-20 turns is 22.5 and 2^37 turns is 45 * 2^56; 65536 is one degree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Case {
     const char* what;
-    double angle, speed, time;
+    double turns, speed, time;
     bool cycle;
     std::int32_t revolutions;
     std::int32_t word;
@@ -53,7 +53,34 @@ constexpr Case kCases[] = {
 
 TEST(AngleWord, HandWorkedWords) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(AngleWord(c.angle, c.speed, c.time, c.cycle, c.revolutions), c.word) << c.what;
+        const HostAngle angle{.turns = c.turns, .speed = c.speed, .time = c.time};
+        EXPECT_EQ(AngleWord(angle, c.cycle, c.revolutions), c.word) << c.what;
+    }
+}
+
+// Degrees count 65536 to the degree, added to the turns.
+TEST(AngleWord, DegreesAddToTheTurns) {
+    struct DegreesCase {
+        const char* what;
+        double turns, degrees, speed, time;
+        bool cycle;
+        std::int32_t revolutions;
+        std::int32_t word;
+    };
+    const DegreesCase cases[] = {
+        {"30 degrees", 0, 30, 0, 0, false, 1, 1966080},
+        {"a hundredth of a degree", 0, 0.01, 0, 0, false, 1, 655}, // 655.36
+        {"a negative hundredth", 0, -0.01, 0, 0, false, 1, -655},
+        {"half a 16.16 step rounds away from zero", 0, 0x1p-17, 0, 0, false, 1, 1},
+        {"an eighth of a turn and 45 degrees", 0.125, 45, 0, 0, false, 1, 5898240},
+        {"speed adds turns to the degrees", 0, 90, 0.25, 1, false, 1, 11796480},
+        {"390 degrees cycled into one turn", 0, 390, 0, 0, true, 1, 1966080},
+        {"-30 degrees cycled", 0, -30, 0, 0, true, 1, 21626880},
+        {"NaN degrees", 0.125, kNaN, 0, 0, false, 1, 0},
+    };
+    for (const DegreesCase& c : cases) {
+        const HostAngle angle{c.turns, c.degrees, c.speed, c.time};
+        EXPECT_EQ(AngleWord(angle, c.cycle, c.revolutions), c.word) << c.what;
     }
 }
 
