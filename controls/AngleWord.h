@@ -21,7 +21,7 @@ struct HostAngle {
 // render core cycles no fewer turns either); otherwise taken modulo 2^32 as a signed
 // word. With turns and speed 0, the word of `degrees` is the command line's (x is
 // 65536 * degrees, one rounding): the same for every angle but an exact half of a
-// 16.16 step, which the command line rounds to even.
+// 16.16 step (17 decimals or more), which the command line rounds to even.
 std::int32_t AngleWord(const HostAngle& angle, bool cycle, std::int32_t revolutions) noexcept;
 
 } // namespace speklor
