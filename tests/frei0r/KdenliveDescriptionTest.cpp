@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <span>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/ControlTable.h"
 #include "tests/frei0r/FilterLibrary.h"
 #include "tests/frei0r/KdenliveDescription.h"
 
@@ -84,9 +86,15 @@ TEST(KdenliveDescription, ParametersAreThePluginsOwn) {
 TEST(KdenliveDescription, ShowsTheModulesChoiceTexts) {
     const std::vector<Parameter> parameters = Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION));
     ASSERT_EQ(parameters.size(), 8u);
-    EXPECT_EQ(parameters[0].display,
-              "Uniform Random,Squared Random,Uniform Animation,Squared Animation");
-    EXPECT_EQ(parameters[2].display, "Add,Clamp,Scale,Edges");
+    const auto shown = [](std::span<const Choice> choices) {
+        std::string texts;
+        for (const Choice& choice : choices)
+            texts += (texts.empty() ? "" : ",") + std::string(choice.text);
+        return texts;
+    };
+    EXPECT_EQ(parameters[0].display, shown(kNoiseChoices));
+    EXPECT_EQ(parameters[2].display, shown(kOriginalAlphaChoices));
+    EXPECT_EQ(parameters[3].display, shown(kOverflowChoices));
     EXPECT_EQ(parameters[3].display, "Clip,Wrap Back,Wrap");
 }
 
@@ -99,10 +107,14 @@ TEST(KdenliveDescription, PanelRangesMapOntoTheControls) {
             a.count("factor") ? std::strtod(a.at("factor").c_str(), nullptr) : 1.0;
         return std::strtod(a.at(end).c_str(), nullptr) / factor;
     };
-    EXPECT_EQ(frei0rValue(1, "min"), 0.0);      // Amount 0 %
-    EXPECT_EQ(frei0rValue(1, "max"), 1.0);      // to 100 %, the module's slider
-    EXPECT_EQ(frei0rValue(7, "min"), 1.0 / 88); // 1 revolution
-    EXPECT_EQ(frei0rValue(7, "max"), 1.0);      // 88 revolutions
+    // Amount over the module's slider, 0 to 100 %, where frei0r's 1.0 is 100 %.
+    EXPECT_EQ(frei0rValue(1, "min"), kAmountControl.slider.low / 100.0);
+    EXPECT_EQ(frei0rValue(1, "max"), kAmountControl.slider.high / 100.0);
+    EXPECT_EQ(frei0rValue(1, "max"), 1.0);
+    // Every revolution the module takes, 1 to 88, where frei0r's 1.0 is 88.
+    const ValueRange revolutions = kCycleRevolutionsControl.valid;
+    EXPECT_EQ(frei0rValue(7, "min"), revolutions.low / revolutions.high);
+    EXPECT_EQ(frei0rValue(7, "max"), 1.0);
     // Ten turns either way, in degrees as typed; the noise may run backwards.
     EXPECT_EQ(parameters[4].attributes.at("name"), "Angle Degrees");
     EXPECT_EQ(frei0rValue(4, "min"), -3600.0);
