@@ -31,7 +31,8 @@ static_assert(PopupEntryCount(kOriginalAlphaPopup.text) == PopupChoiceCount(kOri
 static_assert(PopupEntryCount(kOverflowPopup.text) == PopupChoiceCount(kOverflowChoices));
 
 constexpr KeyedText kNoiseChoiceKeyed{"$$$/KD/Speklor/LStr/0002=", kNoisePopup.text};
-constexpr KeyedText kOriginalAlphaChoiceKeyed{"$$$/KD/Speklor/LStr/0005=", kOriginalAlphaPopup.text};
+constexpr KeyedText kOriginalAlphaChoiceKeyed{"$$$/KD/Speklor/LStr/0005=",
+                                              kOriginalAlphaPopup.text};
 constexpr KeyedText kOverflowChoiceKeyed{"$$$/KD/Speklor/LStr/0007=", kOverflowPopup.text};
 
 constexpr const char kAboutText[] =

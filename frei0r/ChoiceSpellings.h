@@ -13,7 +13,8 @@ struct ChoiceSpelling {
     char text[24] = {};
 };
 
-template <std::size_t N> constexpr std::array<ChoiceSpelling, N> LowerCase(const Choice (&choices)[N]) {
+template <std::size_t N>
+constexpr std::array<ChoiceSpelling, N> LowerCase(const Choice (&choices)[N]) {
     std::array<ChoiceSpelling, N> spellings{};
     for (std::size_t i = 0; i < N; ++i) {
         const std::string_view text = choices[i].text;

@@ -23,8 +23,7 @@ constexpr const char* NameOf(const ControlSpec& control) {
 }
 
 constexpr FilterParam Choosing(const ControlSpec& control, std::int32_t FilterValues::*value,
-                               std::span<const ChoiceSpelling> spellings,
-                               const char* explanation) {
+                               std::span<const ChoiceSpelling> spellings, const char* explanation) {
     return {NameOf(control), F0R_PARAM_STRING, explanation, value, control.choices, spellings};
 }
 

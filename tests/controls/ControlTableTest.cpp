@@ -24,7 +24,8 @@ TEST(ControlTable, DefaultsAndSlidersLieWithinTheValidRange) {
 
 TEST(ControlTable, ChoicesRiseAndTheDefaultIsOneOfThem) {
     for (const ControlSpec* control : kControls) {
-        if (control->kind != ControlKind::Choice) continue;
+        if (control->kind != ControlKind::Choice)
+            continue;
         const std::string name(control->name);
         std::set<std::string> spellings;
         std::int32_t previous = 0;

@@ -21,14 +21,16 @@ namespace {
 // The parameter the panel shows as `label`.
 const Parameter& Shown(const std::vector<Parameter>& parameters, const std::string& label) {
     for (const Parameter& parameter : parameters)
-        if (parameter.label == label) return parameter;
+        if (parameter.label == label)
+            return parameter;
     throw std::runtime_error("the panel shows no " + label);
 }
 
 // The filter's parameter of that name, as a double of FilterValues.
 double frei0r::FilterValues::*Field(const std::string& name) {
     for (int i = 0; i < frei0r::kFilterParamCount; ++i)
-        if (frei0r::Param(i).name == name && frei0r::Param(i).number) return frei0r::Param(i).number;
+        if (frei0r::Param(i).name == name && frei0r::Param(i).number)
+            return frei0r::Param(i).number;
     throw std::runtime_error("the filter has no number " + name);
 }
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <span>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>

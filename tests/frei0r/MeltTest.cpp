@@ -114,11 +114,12 @@ TEST(Melt, KeyframedDegreesAsKdenliveWritesThemArriveAsTyped) {
     MakeClip(folder, kWidth, kHeight, kHostFrames, 19);
     ASSERT_EQ(Melt(folder, kHostFrames, {}, "given.rgba").status, 0);
     const Rgba given = ReadFile(folder / "given.rgba");
-    const HostRun run = Melt(folder, kHostFrames,
-                             {"-filter", "frei0r.speklor", "0=squared random", "1=0.7", "2=add",
-                              "3=wrap", "Angle Degrees=00:00:00.000=29.99;00:00:00.040=-0.01;"
-                              "00:00:00.080=3599.99;00:00:00.120=123.45;00:00:00.160=30"},
-                             "out.rgba");
+    const HostRun run =
+        Melt(folder, kHostFrames,
+             {"-filter", "frei0r.speklor", "0=squared random", "1=0.7", "2=add", "3=wrap",
+              "Angle Degrees=00:00:00.000=29.99;00:00:00.040=-0.01;"
+              "00:00:00.080=3599.99;00:00:00.120=123.45;00:00:00.160=30"},
+             "out.rgba");
     ASSERT_EQ(run.status, 0) << run.output;
     const Rgba out = ReadFile(folder / "out.rgba");
     ASSERT_EQ(out.size(), given.size());
