@@ -88,8 +88,11 @@ TEST(KdenliveDescription, ShowsTheModulesChoiceTexts) {
     ASSERT_EQ(parameters.size(), 8u);
     const auto shown = [](std::span<const Choice> choices) {
         std::string texts;
-        for (const Choice& choice : choices)
-            texts += (texts.empty() ? "" : ",") + std::string(choice.text);
+        for (const Choice& choice : choices) {
+            if (!texts.empty())
+                texts += ',';
+            texts += choice.text;
+        }
         return texts;
     };
     EXPECT_EQ(parameters[0].display, shown(kNoiseChoices));
