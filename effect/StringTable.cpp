@@ -1,6 +1,7 @@
 #include "effect/StringTable.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "controls/ControlTable.h"
 #include "effect/PopupChoices.h"
@@ -10,30 +11,42 @@ namespace speklor {
 
 namespace {
 
-// "key=text", joined at compile time: the popups' choice texts have their one home in
-// controls/ControlTable.h, which every other adapter reads too.
-template <std::size_t KeyLength, std::size_t TextLength>
-struct KeyedText {
-    char text[KeyLength + TextLength - 1] = {};
+// "key=text", joined at compile time: the controls' names and the popups' choice texts
+// have their one home in controls/ControlTable.h, which every other adapter reads too.
+template <std::size_t Size> struct KeyedText {
+    char text[Size] = {};
 
-    constexpr KeyedText(const char (&key)[KeyLength], const char (&value)[TextLength]) {
-        for (std::size_t i = 0; i + 1 < KeyLength; ++i) text[i] = key[i];
-        for (std::size_t i = 0; i < TextLength; ++i) text[KeyLength - 1 + i] = value[i];
+    constexpr KeyedText(std::string_view key, std::string_view value) {
+        std::size_t at = 0;
+        for (char c : key)
+            text[at++] = c;
+        for (char c : value)
+            text[at++] = c;
     }
 };
 
-constexpr auto kNoisePopup = MakePopupText<kNoiseChoices>();
-constexpr auto kOriginalAlphaPopup = MakePopupText<kOriginalAlphaChoices>();
-constexpr auto kOverflowPopup = MakePopupText<kOverflowChoices>();
-// What the popups declare as their counts is what the host reads from their texts.
-static_assert(PopupEntryCount(kNoisePopup.text) == PopupChoiceCount(kNoiseChoices));
-static_assert(PopupEntryCount(kOriginalAlphaPopup.text) == PopupChoiceCount(kOriginalAlphaChoices));
-static_assert(PopupEntryCount(kOverflowPopup.text) == PopupChoiceCount(kOverflowChoices));
+template <const ControlSpec& kControl, std::size_t KeyLength>
+constexpr auto KeyedName(const char (&key)[KeyLength]) {
+    return KeyedText<KeyLength + kControl.name.size()>(key, kControl.name);
+}
 
-constexpr KeyedText kNoiseChoiceKeyed{"$$$/KD/Speklor/LStr/0002=", kNoisePopup.text};
-constexpr KeyedText kOriginalAlphaChoiceKeyed{"$$$/KD/Speklor/LStr/0005=",
-                                              kOriginalAlphaPopup.text};
-constexpr KeyedText kOverflowChoiceKeyed{"$$$/KD/Speklor/LStr/0007=", kOverflowPopup.text};
+template <const auto& kChoices, std::size_t KeyLength>
+constexpr auto KeyedChoices(const char (&key)[KeyLength]) {
+    constexpr auto popup = MakePopupText<kChoices>();
+    // What the popup declares as its count is what the host reads from its text.
+    static_assert(PopupEntryCount(popup.text) == PopupChoiceCount(kChoices));
+    return KeyedText<KeyLength + sizeof popup.text - 1>(key, popup.text);
+}
+
+constexpr auto kNoiseName = KeyedName<kNoiseControl>("$$$/KD/Speklor/LStr/0001=");
+constexpr auto kNoiseChoiceTexts = KeyedChoices<kNoiseChoices>("$$$/KD/Speklor/LStr/0002=");
+constexpr auto kAmountName = KeyedName<kAmountControl>("$$$/KD/Speklor/LStr/0003=");
+constexpr auto kOriginalAlphaName = KeyedName<kOriginalAlphaControl>("$$$/KD/Speklor/LStr/0004=");
+constexpr auto kOriginalAlphaChoiceTexts =
+    KeyedChoices<kOriginalAlphaChoices>("$$$/KD/Speklor/LStr/0005=");
+constexpr auto kOverflowName = KeyedName<kOverflowControl>("$$$/KD/Speklor/LStr/0006=");
+constexpr auto kOverflowChoiceTexts = KeyedChoices<kOverflowChoices>("$$$/KD/Speklor/LStr/0007=");
+constexpr auto kCycleNoiseName = KeyedName<kCycleNoiseControl>("$$$/KD/Speklor/LStr/0011=");
 
 constexpr const char kAboutText[] =
     "$$$/KD/Speklor/LStr/0000=Speklor, v%ld.%ld#{cr}#{cr}"
@@ -44,17 +57,17 @@ constexpr const char kAboutText[] =
 // the module writes these.
 StringEntry gStringSlots[kStringSlotCount] = {
     {kAboutText, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0001=Noise", 0, 0, 0},
-    {kNoiseChoiceKeyed.text, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0003=Amount", 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0004=Original Alpha", 0, 0, 0},
-    {kOriginalAlphaChoiceKeyed.text, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0006=Overflow", 0, 0, 0},
-    {kOverflowChoiceKeyed.text, 0, 0, 0},
+    {kNoiseName.text, 0, 0, 0},
+    {kNoiseChoiceTexts.text, 0, 0, 0},
+    {kAmountName.text, 0, 0, 0},
+    {kOriginalAlphaName.text, 0, 0, 0},
+    {kOriginalAlphaChoiceTexts.text, 0, 0, 0},
+    {kOverflowName.text, 0, 0, 0},
+    {kOverflowChoiceTexts.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0008=Contextual Control", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0009=Noise Options (Animation)", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0010= ", 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0011=Cycle Noise", 0, 0, 0},
+    {kCycleNoiseName.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0012=Cycle (in Revolutions)", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0013=Failed to acquire suite.", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0014=Random Seed", 0, 0, 0},
