@@ -49,7 +49,7 @@ struct ValueRange {
 };
 
 struct ControlSpec {
-    std::string_view name;
+    std::string_view name; // a literal, so name.data() is a C string too
     ControlKind kind;
     double defaultValue; // a choice's value, percent, degrees, 0 or 1, or a whole number
     ValueRange valid;    // what the control accepts
