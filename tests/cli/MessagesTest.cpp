@@ -57,10 +57,10 @@ void ExpectMessage(const MessageCase& c, const std::optional<PlainUser>& user = 
 
 // Each table's rows are tests of their own, so that ctest runs them side by side; the
 // table names its instantiation:
-// AMissingInputSaysWhyItCannotBeRead/Messages.AreTheWholeLinesExpected/a_link_to_itself.
+// AMissingInputSaysWhyItCannotBeRead/Messages.AreExactlyTheExpectedLines/a_link_to_itself.
 class Messages : public testing::TestWithParam<MessageCase> {};
 
-TEST_P(Messages, AreTheWholeLinesExpected) { ExpectMessage(GetParam()); }
+TEST_P(Messages, AreExactlyTheExpectedLines) { ExpectMessage(GetParam()); }
 
 std::vector<MessageCase> MissingInputCases() {
     const std::string longName(131000, 'a');
