@@ -9,7 +9,6 @@
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/cli/TestFolder.h"
-#include "tests/support/RowName.h"
 
 namespace speklor::test {
 namespace {
@@ -25,15 +24,13 @@ std::string FileCompression(const fs::path& path) {
 
 enum class Kept { Exactly, AlphaOnly, Neither };
 
-struct CompressionCase {
-    const char* output;
-    const char* option;  // empty: no --compression
-    const char* inFile;  // as the file's reader names it; empty where it names none
-    Kept kept;
-};
-
-std::vector<CompressionCase> CompressionCases() {
-    return {
+TEST_F(Compression, ReachesTheFileAndLosslessChoicesKeepEveryByte) {
+    const struct {
+        const char* output;
+        const char* option;  // empty: no --compression
+        const char* inFile;  // as the file's reader names it; empty where it names none
+        Kept kept;
+    } cases[] = {
         {"o.png", "", "", Kept::Exactly},
         {"o.png", "zip:0", "", Kept::Exactly},
         {"o.png", "zip:9", "", Kept::Exactly},
@@ -56,38 +53,30 @@ std::vector<CompressionCase> CompressionCases() {
         {"o.tga", "none", "", Kept::Exactly},
         {"o.tga", "rle", "rle", Kept::Exactly},
     };
-}
-
-// One test a row, so that ctest runs the rows side by side.
-class CompressionChoice : public TestFolder, public testing::WithParamInterface<CompressionCase> {};
-
-TEST_P(CompressionChoice, ReachesTheFileAndLosslessChoicesKeepEveryByte) {
-    const CompressionCase& c = GetParam();
     const FilePixels input = RandomPixels(64, 48, 4, 17);
     WriteFixture(at("in.png"), input);
     const std::vector<std::uint8_t> argb = ToArgb(input);
-    std::vector<std::string> args{"render", "in.png", c.output};
-    if (*c.option) args.insert(args.end(), {"--compression", c.option});
-    const ProgramResult r = run(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    if (*c.inFile) {
-        EXPECT_EQ(FileCompression(at(c.output)), c.inFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " " + c.option);
+        fs::remove(at(c.output));
+        std::vector<std::string> args{"render", "in.png", c.output};
+        if (*c.option) args.insert(args.end(), {"--compression", c.option});
+        const ProgramResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (*c.inFile) {
+            EXPECT_EQ(FileCompression(at(c.output)), c.inFile);
+        }
+        const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at(c.output)));
+        ASSERT_EQ(got.size(), argb.size());
+        std::size_t alphaDiffers = 0, colourDiffers = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (got[i] != argb[i]) ++(i % 4 == 0 ? alphaDiffers : colourDiffers);
+        }
+        EXPECT_EQ(alphaDiffers == 0, c.kept != Kept::Neither) << alphaDiffers << " alpha bytes differ";
+        EXPECT_EQ(colourDiffers == 0, c.kept == Kept::Exactly) << colourDiffers << " colour bytes differ";
+        EXPECT_EQ(r.err.find("loses detail") != std::string::npos, c.kept != Kept::Exactly) << r.err;
     }
-    const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at(c.output)));
-    ASSERT_EQ(got.size(), argb.size());
-    std::size_t alphaDiffers = 0, colourDiffers = 0;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != argb[i]) ++(i % 4 == 0 ? alphaDiffers : colourDiffers);
-    }
-    EXPECT_EQ(alphaDiffers == 0, c.kept != Kept::Neither) << alphaDiffers << " alpha bytes differ";
-    EXPECT_EQ(colourDiffers == 0, c.kept == Kept::Exactly) << colourDiffers << " colour bytes differ";
-    EXPECT_EQ(r.err.find("loses detail") != std::string::npos, c.kept != Kept::Exactly) << r.err;
 }
-
-// Named by the output and the option as given: o_exr_zip_1, o_tif (no option).
-INSTANTIATE_TEST_SUITE_P(Table, CompressionChoice, testing::ValuesIn(CompressionCases()), [](const auto& info) {
-    return RowName(std::string(info.param.output) + " " + info.param.option);
-});
 
 // PNG always deflates, so its level is the choice: 0 stores, 9 packs a flat image into
 // next to nothing, and without the option a frame gets level 1.

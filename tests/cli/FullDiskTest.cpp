@@ -21,7 +21,6 @@
 #include "tests/cli/ProgramRun.h"
 #include "tests/cli/RefusedRun.h"
 #include "tests/cli/TestFolder.h"
-#include "tests/support/RowName.h"
 
 namespace speklor::test {
 namespace {
@@ -39,8 +38,7 @@ struct Case {
     std::string output;             // the one the error names
 };
 
-// One test a case, each on a disk of its own, so that ctest runs them side by side.
-class FullDisk : public TestFolder, public testing::WithParamInterface<Case> {
+class FullDisk : public TestFolder {
   protected:
     void SetUp() override {
         TestFolder::SetUp();
@@ -83,28 +81,27 @@ class FullDisk : public TestFolder, public testing::WithParamInterface<Case> {
         ASSERT_LE(left, kLeftFree);
     }
 
+    // Each case on a disk prepared afresh: refused, and nothing on it changed.
+    void RunAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (c.older.empty() ? "" : ", over an older output"));
+            Prepare(c.older);
+            std::vector<std::string> args{"render", "in.png"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.insert(args.end(), {"--amount", "50", "--threads", "1", "--quiet"});
+            const std::string message =
+                "cannot write '" + c.output + "': No space left on device; no output was changed";
+            ExpectRefused(folder_, {c.name.c_str(), nullptr, args, 1, message.c_str()});
+        }
+    }
+
     bool mounted_ = false;
 };
-
-// The case on a disk prepared afresh: refused, and nothing on it changed.
-TEST_P(FullDisk, WriteFailsAndChangesNoOutput) {
-    const Case& c = GetParam();
-    Prepare(c.older);
-    std::vector<std::string> args{"render", "in.png"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    args.insert(args.end(), {"--amount", "50", "--threads", "1", "--quiet"});
-    const std::string message = "cannot write '" + c.output + "': No space left on device; no output was changed";
-    ExpectRefused(folder_, {c.name.c_str(), nullptr, args, 1, message.c_str()});
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    return RowName(info.param.name + (info.param.older.empty() ? "" : ", over an older output"));
-}
 
 // The formats most asked for, with and without an older output, and more formats with
 // alpha over an older one; SGI and FITS are written through memory, their writers
 // taking no proxy.
-std::vector<Case> EveryFormat() {
+TEST_F(FullDisk, EveryFormatFailsAndChangesNoOutput) {
     std::vector<Case> cases;
     for (const char* ext : {"png", "tif", "exr", "tga"}) {
         const std::string path = std::string("disk/out/o.") + ext;
@@ -114,13 +111,11 @@ std::vector<Case> EveryFormat() {
         const std::string name = std::string("o.") + ext;
         cases.push_back({ext, {name}, {"disk/out/" + name}, "disk/out/" + name});
     }
-    return cases;
+    RunAll(cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDisk, testing::ValuesIn(EveryFormat()), CaseName);
-
-std::vector<Case> FramesGifAndContactSheet() {
-    return {
+TEST_F(FullDisk, FramesGifAndContactSheetFailAndChangeNoOutput) {
+    RunAll({
         {"frames, the first two older",
          {"f.0001.png", "f.0002.png"},
          {"disk/out/f.#.png", "--frames", "1-3"},
@@ -136,10 +131,8 @@ std::vector<Case> FramesGifAndContactSheet() {
          {"s.png"},
          {"frames/f.#.png", "--frames", "1-4", "--contact-sheet", "disk/out/s.png"},
          "disk/out/s.png"},
-    };
+    });
 }
-
-INSTANTIATE_TEST_SUITE_P(FramesGifAndContactSheet, FullDisk, testing::ValuesIn(FramesGifAndContactSheet()), CaseName);
 
 } // namespace
 } // namespace speklor::test

@@ -259,8 +259,8 @@ TypedImage MakeTyped(std::vector<std::string> names, int alpha, OIIO::TypeDesc f
 }
 
 // Files that never end or never open would hang the program.
-std::vector<BadCase> NoRegularFileCases() {
-    return {
+TEST(HostileImage, InputThatIsNoRegularFileIsRefusedWithoutReadingIt) {
+    const std::vector<BadCase> cases = {
         {"endless device", nullptr, {"render", "/dev/zero", "out.png", "--amount", "5"}, 2,
          "input '/dev/zero' is not a regular file"},
         {"link to an endless device", [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "zero.png"); },
@@ -268,34 +268,27 @@ std::vector<BadCase> NoRegularFileCases() {
         {"pipe without a writer", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "pipe.png").c_str(), 0600), 0); },
          {"render", "pipe.png", "out.png", "--amount", "5"}, 2, "input 'pipe.png' is not a regular file"},
     };
-}
-
-class InputThatIsNoRegularFile : public testing::TestWithParam<BadCase> {};
-
-TEST_P(InputThatIsNoRegularFile, IsRefusedWithoutReadingIt) {
-    const BadCase& c = GetParam();
     const fs::path root = fs::temp_directory_path() / ("speklor-special-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    if (c.setUp) c.setUp(root);
-    ExpectRefused(root, c);
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        if (c.setUp) c.setUp(root);
+        ExpectRefused(root, c);
+    }
     fs::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InputThatIsNoRegularFile, testing::ValuesIn(NoRegularFileCases()), RowNamed());
-
-struct DepthCase {
-    const char* file;
-    TypedImage image;
-    const char* note;  // the one line on stderr, or "" for none
-};
-
-std::vector<DepthCase> DepthCases() {
+TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstForm) {
     const auto u8 = OIIO::TypeDesc::UINT8;
     const auto u16 = OIIO::TypeDesc::UINT16;
     const auto f32 = OIIO::TypeDesc::FLOAT;
     const auto f16 = OIIO::TypeDesc::HALF;
-    return {
+    const struct {
+        const char* file;
+        TypedImage image;
+        const char* note;  // the one line on stderr, or "" for none
+    } cases[] = {
         {"grey-alpha.png", MakeTyped({"Y", "A"}, 1, u8, 1), ""},
         {"grey-alpha.tif", MakeTyped({"Y", "A"}, 1, u8, 2), ""},
         {"rgb16.png", MakeTyped({"R", "G", "B"}, -1, u16, 3), "16-bit channels"},
@@ -307,80 +300,68 @@ std::vector<DepthCase> DepthCases() {
         {"rgb-half.exr", MakeTyped({"R", "G", "B"}, -1, f16, 9), "16-bit channels"},
         {"grey-alpha-half.exr", MakeTyped({"Y", "A"}, 1, f16, 10), "16-bit channels"},
     };
-}
-
-class OtherChannelCountsAndDepths : public testing::TestWithParam<DepthCase> {};
-
-TEST_P(OtherChannelCountsAndDepths, RenderAsTheirEightBitAlphaFirstForm) {
-    const DepthCase& c = GetParam();
     const DirectControls controls{2, 37.0, 1, 1, 10 * 65536};
     const fs::path root = fs::temp_directory_path() / ("speklor-depths-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    WriteTyped(root / c.file, c.image);
-    const std::string before = ReadWholeFile(root / c.file);
-    const ProgramResult r = RunProgram(root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount",
-                                              "37", "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    if (*c.note) {
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find("'" + std::string(c.file) + "' has " + c.note), std::string::npos) << r.err;
-    } else {
-        EXPECT_EQ(r.err, "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        WriteTyped(root / c.file, c.image);
+        const std::string before = ReadWholeFile(root / c.file);
+        const ProgramResult r = RunProgram(root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount",
+                                                  "37", "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (*c.note) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find("'" + std::string(c.file) + "' has " + c.note), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        const std::vector<std::uint8_t> argb = ExpectedArgb(c.image);
+        const FilePixels written = ReadFixture(root / "out.png");
+        ASSERT_EQ(written.channels, 4);
+        const std::vector<std::uint8_t> got = ToArgb(written);
+        const std::vector<std::uint8_t> want = RenderDirect(argb, c.image.width, c.image.height, controls);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(int(got[i]), int(want[i])) << "pixel " << i / 4 << " channel " << i % 4 << ", file value "
+                                                 << c.image.values[(i / 4) * c.image.channelNames.size()];
+        }
+        EXPECT_EQ(ReadWholeFile(root / c.file), before) << "the input changed";
     }
-    const std::vector<std::uint8_t> argb = ExpectedArgb(c.image);
-    const FilePixels written = ReadFixture(root / "out.png");
-    ASSERT_EQ(written.channels, 4);
-    const std::vector<std::uint8_t> got = ToArgb(written);
-    const std::vector<std::uint8_t> want = RenderDirect(argb, c.image.width, c.image.height, controls);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        ASSERT_EQ(int(got[i]), int(want[i])) << "pixel " << i / 4 << " channel " << i % 4 << ", file value "
-                                             << c.image.values[(i / 4) * c.image.channelNames.size()];
-    }
-    EXPECT_EQ(ReadWholeFile(root / c.file), before) << "the input changed";
     fs::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OtherChannelCountsAndDepths, testing::ValuesIn(DepthCases()),
-                         [](const auto& info) { return RowName(info.param.file); });
-
-void WriteInput(const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); }
-
-std::vector<BadCase> UnwritableCases() {
-    return {
+TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
+    const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
+    const std::vector<BadCase> cases = {
         {"output folder is a file",
-         [](const fs::path& d) {
-             WriteInput(d);
+         [&](const fs::path& d) {
+             input(d);
              WriteText(d / "plain.txt", "a file");
          },
          {"render", "in.png", "plain.txt/out.png", "--amount", "5"}, 2, "output folder 'plain.txt' is a file, not a folder"},
-        {"output folder is the input file", WriteInput, {"render", "in.png", "in.png/out.png", "--amount", "5"}, 2,
+        {"output folder is the input file", input, {"render", "in.png", "in.png/out.png", "--amount", "5"}, 2,
          "output folder 'in.png' is a file"},
-        {"output in /proc", WriteInput, {"render", "in.png", "/proc/out.png", "--amount", "5"}, 2,
+        {"output in /proc", input, {"render", "in.png", "/proc/out.png", "--amount", "5"}, 2,
          "output folder '/proc' is not writable"},
-        {"output in /sys", WriteInput, {"render", "in.png", "/sys/out.png", "--amount", "5"}, 2,
+        {"output in /sys", input, {"render", "in.png", "/sys/out.png", "--amount", "5"}, 2,
          "output folder '/sys' is not writable"},
-        {"contact sheet in /proc", WriteInput,
+        {"contact sheet in /proc", input,
          {"render", "in.png", "o.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "/proc/sheet.png"}, 2,
          "--contact-sheet folder '/proc' is not writable"},
     };
-}
-
-class UnwritableOutput : public testing::TestWithParam<BadCase> {};
-
-TEST_P(UnwritableOutput, IsRefusedBeforeRendering) {
-    const BadCase& c = GetParam();
     const fs::path root = fs::temp_directory_path() / ("speklor-unwritable-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    c.setUp(root);
-    ExpectRefused(root, c);
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        c.setUp(root);
+        ExpectRefused(root, c);
+    }
     EXPECT_FALSE(fs::exists("/proc/out.png"));
     fs::remove_all(root);
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, UnwritableOutput, testing::ValuesIn(UnwritableCases()), RowNamed());
 
 // Permission bits bind everyone but root, so as root the program runs as a plain
 // user who owns the folder (running a copy of the program it can reach), as the one

@@ -13,7 +13,6 @@
 
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
-#include "tests/support/RowName.h"
 
 namespace speklor::test {
 namespace {
@@ -30,8 +29,9 @@ struct MessageCase {
 
 void Image(const fs::path& path) { WriteFixture(path, RandomPixels(5, 3, 4, 7)); }
 
-void ExpectMessage(const MessageCase& c, const std::optional<PlainUser>& user = std::nullopt) {
-    const fs::path root = fs::temp_directory_path() / ("speklor-message-" + std::to_string(getpid()));
+void ExpectMessages(const std::vector<MessageCase>& cases, const std::string& label,
+                    const std::optional<PlainUser>& user = std::nullopt) {
+    const fs::path root = fs::temp_directory_path() / ("speklor-" + label + "-" + std::to_string(getpid()));
     const auto clear = [&] {
         if (!fs::exists(root)) return;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -39,35 +39,31 @@ void ExpectMessage(const MessageCase& c, const std::optional<PlainUser>& user = 
         }
         fs::remove_all(root);
     };
-    clear();
-    fs::create_directories(root);
-    Image(root / "in.png");
-    if (c.setUp) c.setUp(root);
-    if (user) {
-        ASSERT_EQ(chown(root.c_str(), user->uid, user->gid), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0) << entry.path();
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        fs::create_directories(root);
+        Image(root / "in.png");
+        if (c.setUp) c.setUp(root);
+        if (user) {
+            ASSERT_EQ(chown(root.c_str(), user->uid, user->gid), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0) << entry.path();
+        }
+        const ProgramResult r = RunProgram(root, c.args, user);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
     }
-    const ProgramResult r = RunProgram(root, c.args, user);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "");
     clear();
 }
 
-// Each table's rows are tests of their own, so that ctest runs them side by side; the
-// table names its instantiation:
-// AMissingInputSaysWhyItCannotBeRead/Messages.AreExactlyTheExpectedLines/a_link_to_itself.
-class Messages : public testing::TestWithParam<MessageCase> {};
-
-TEST_P(Messages, AreExactlyTheExpectedLines) { ExpectMessage(GetParam()); }
-
-std::vector<MessageCase> MissingInputCases() {
+TEST(Messages, AMissingInputSaysWhyItCannotBeRead) {
     const std::string longName(131000, 'a');
     const auto link = [](const char* name, const char* target) {
         return [=](const fs::path& d) { fs::create_symlink(target, d / name); };
     };
-    return {
+    const std::vector<MessageCase> cases = {
         {"a link to itself", link("loop.png", "loop.png"), {"render", "loop.png", "out.png"}, 2,
          "speklor render: input 'loop.png': Too many levels of symbolic links; check the path\n"},
         {"two links in a loop",
@@ -114,33 +110,32 @@ std::vector<MessageCase> MissingInputCases() {
          "speklor render: input '" + std::string(60, 'a') + "\xE2\x80\xA6' (131000 bytes): File name too long; "
          "check the path\n"},
     };
+    ExpectMessages(cases, "causes");
 }
-
-INSTANTIATE_TEST_SUITE_P(AMissingInputSaysWhyItCannotBeRead, Messages, testing::ValuesIn(MissingInputCases()),
-                         RowNamed());
 
 // As root every folder may be searched, so the run drops to a plain user.
 TEST(Messages, AFolderThatMayNotBeSearchedIsNamed) {
-    ExpectMessage({"input in a locked folder",
-                   [](const fs::path& d) {
-                       fs::create_directory(d / "locked");
-                       Image(d / "locked" / "in.png");
-                       fs::permissions(d / "locked", fs::perms::none);
-                   },
-                   {"render", "locked/in.png", "out.png"}, 1,
-                   "speklor render: cannot read 'locked/in.png': Permission denied; check the permissions of its "
-                   "folders\n"},
-                  PlainUserForPermissions());
+    const std::vector<MessageCase> cases = {
+        {"input in a locked folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "locked");
+             Image(d / "locked" / "in.png");
+             fs::permissions(d / "locked", fs::perms::none);
+         },
+         {"render", "locked/in.png", "out.png"}, 1,
+         "speklor render: cannot read 'locked/in.png': Permission denied; check the permissions of its folders\n"},
+    };
+    ExpectMessages(cases, "locked", PlainUserForPermissions());
 }
 
-std::vector<MessageCase> NumberCases() {
+TEST(Messages, NumbersAreDecimalsInRange) {
     const auto amount = [](const char* text) {
         return std::vector<std::string>{"render", "in.png", "out.png", "--amount", text};
     };
     const std::string notANumber = "': not a number; give a percentage like 50\n";
     std::string manyDigits(401, '0');
     manyDigits.front() = '1';
-    return {
+    const std::vector<MessageCase> cases = {
         {"too large", nullptr, amount("1e400"), 2,
          "speklor render: --amount '1e400': out of range; the module allows 0 to 10000 percent\n"},
         {"too large, many digits", nullptr, amount(manyDigits.c_str()), 2,
@@ -165,12 +160,11 @@ std::vector<MessageCase> NumberCases() {
         {"revolutions beyond 64 bits", nullptr, {"render", "in.png", "out.png", "--cycle", "99999999999999999999"}, 2,
          "speklor render: --cycle 99999999999999999999: out of range; the module allows 1 to 88 revolutions\n"},
     };
+    ExpectMessages(cases, "numbers");
 }
 
-INSTANTIATE_TEST_SUITE_P(NumbersAreDecimalsInRange, Messages, testing::ValuesIn(NumberCases()), RowNamed());
-
-std::vector<MessageCase> EscapedCases() {
-    return {
+TEST(Messages, QuotedWordsAreEscaped) {
+    const std::vector<MessageCase> cases = {
         {"terminal escape in a file name", nullptr, {"render", "in\x1B[31m.png", "out.png"}, 2,
          "speklor render: input 'in\\x1B[31m.png' does not exist; check the path\n"},
         {"line break in a file name", nullptr, {"render", "in\nfake.png", "out.png"}, 2,
@@ -191,9 +185,8 @@ std::vector<MessageCase> EscapedCases() {
         {"an option CLI11 refuses", nullptr, {"render", "in.png", "out.png", "--threads", "\r\x1B[K"}, 2,
          "speklor render: --threads: Value \\r\\x1B[K not in range 1 to 4096; see speklor render --help\n"},
     };
+    ExpectMessages(cases, "escaped");
 }
-
-INSTANTIATE_TEST_SUITE_P(QuotedWordsAreEscaped, Messages, testing::ValuesIn(EscapedCases()), RowNamed());
 
 // Notes and the closing line quote names too; the files keep the names as given.
 TEST(Messages, NotesOfASuccessfulRunAreEscaped) {
@@ -211,8 +204,8 @@ TEST(Messages, NotesOfASuccessfulRunAreEscaped) {
     fs::remove_all(root);
 }
 
-std::vector<MessageCase> MistypedCases() {
-    return {
+TEST(Messages, AMistypedCommandOrOptionIsNamedWithTheClosestOne) {
+    const std::vector<MessageCase> cases = {
         {"command", nullptr, {"rendr", "in.png", "out.png"}, 2, "speklor: unknown command 'rendr'; did you mean render?\n"},
         {"command, letters swapped", nullptr, {"ifno"}, 2, "speklor: unknown command 'ifno'; did you mean info?\n"},
         {"no command near it", nullptr, {"paint", "in.png"}, 2, "speklor: unknown command 'paint'; see speklor --help\n"},
@@ -242,10 +235,8 @@ std::vector<MessageCase> MistypedCases() {
          "speklor render: --amount '-1': out of range; the module allows 0 to 10000 percent\n"},
         {"no command at all", nullptr, {}, 2, "speklor: A subcommand is required; see speklor --help\n"},
     };
+    ExpectMessages(cases, "mistyped");
 }
-
-INSTANTIATE_TEST_SUITE_P(AMistypedCommandOrOptionIsNamedWithTheClosestOne, Messages, testing::ValuesIn(MistypedCases()),
-                         RowNamed());
 
 } // namespace
 } // namespace speklor::test

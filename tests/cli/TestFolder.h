@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,11 +17,9 @@ class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "speklor-" + std::string(info->test_suite_name()) + "-" + std::to_string(getpid()) + "-" +
-                           info->name();
-        // A parameterised test's names hold slashes (Table/Suite, Test/row): one folder all the same.
-        std::replace(name.begin(), name.end(), '/', '-');
-        folder_ = std::filesystem::temp_directory_path() / name;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("speklor-" + std::string(info->test_suite_name()) + "-" + std::to_string(getpid()) + "-" +
+                   info->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
