@@ -17,6 +17,7 @@
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/cli/RefusedRun.h"
+#include "tests/support/RowName.h"
 
 namespace speklor::test {
 namespace {
@@ -27,8 +28,8 @@ void Sequence(const fs::path& folder, std::initializer_list<int> frames) {
     for (int f : frames) WriteFixture(folder / ("f.000" + std::to_string(f) + ".png"), RandomPixels(9, 7, 4, static_cast<unsigned>(f)));
 }
 
-TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
-    const std::vector<BadCase> cases = {
+std::vector<BadCase> BadCases() {
+    return {
         {"missing input", nullptr, {"render", "missing.png", "out.png"}, 2, "'missing.png' does not exist"},
         {"input is a folder", [](const fs::path& d) { fs::create_directory(d / "dir.png"); },
          {"render", "dir.png", "out.png"}, 2, "is a folder"},
@@ -134,18 +135,23 @@ TEST(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
          "--skip-existing renders only some frames"},
         {"no subcommand", nullptr, {}, 2, "subcommand"},
     };
+}
 
+// One test a row, so that ctest runs the rows side by side.
+class BadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, RefusedWithStatusAndOneLineAndNothingLeftBehind) {
+    const BadCase& c = GetParam();
     const fs::path root = fs::temp_directory_path() / ("speklor-bad-" + std::to_string(getpid()));
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
-        if (c.setUp) c.setUp(root);
-        ExpectRefused(root, c);
-    }
+    fs::remove_all(root);
+    fs::create_directories(root);
+    WriteFixture(root / "in.png", RandomPixels(9, 7, 4, 9));
+    if (c.setUp) c.setUp(root);
+    ExpectRefused(root, c);
     fs::remove_all(root);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(BadCases()), RowNamed());
 
 } // namespace
 } // namespace speklor::test

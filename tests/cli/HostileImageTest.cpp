@@ -19,6 +19,7 @@
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/cli/RefusedRun.h"
+#include "tests/support/RowName.h"
 
 namespace speklor::test {
 namespace {
@@ -105,9 +106,9 @@ HostileCase Claimed(std::string name, std::string file, void (*writer)(const fs:
 
 const char* const kTooLarge = "too large for the module's 32-bit row addressing";
 
-TEST(HostileImage, DamagedOrUnaddressableInputIsRefusedWithOneLineAndNothingWritten) {
+std::vector<HostileCase> HostileCases() {
     const auto half = OIIO::TypeDesc::HALF;
-    const std::vector<HostileCase> cases = {
+    return {
         Empty("empty.png"),
         Empty("empty.tif"),
         Empty("empty.exr"),
@@ -150,20 +151,25 @@ TEST(HostileImage, DamagedOrUnaddressableInputIsRefusedWithOneLineAndNothingWrit
         // Its line offset table is missing, which the reader finds first.
         Claimed("exr claiming 100000 x 100000", "huge.exr", WriteClaimedSizeExr, 100000, 100000, "cannot read"),
     };
+}
 
+// One test a row, so that ctest runs the rows side by side.
+class DamagedOrUnaddressableInput : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(DamagedOrUnaddressableInput, IsRefusedWithOneLineAndNothingWritten) {
+    const HostileCase& c = GetParam();
     const fs::path root = fs::temp_directory_path() / ("speklor-hostile-" + std::to_string(getpid()));
-    for (const HostileCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        c.write(root / c.file);
-        const std::string named = "'" + c.file + "'";
-        const ProgramResult r = ExpectRefused(
-            root, {c.name.c_str(), nullptr, {"render", c.file, "out.png", "--amount", "5"}, c.status, named.c_str()});
-        EXPECT_NE(r.err.find(c.problem), std::string::npos) << "stderr: " << r.err;
-    }
+    fs::remove_all(root);
+    fs::create_directories(root);
+    c.write(root / c.file);
+    const std::string named = "'" + c.file + "'";
+    const ProgramResult r = ExpectRefused(
+        root, {c.name.c_str(), nullptr, {"render", c.file, "out.png", "--amount", "5"}, c.status, named.c_str()});
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << "stderr: " << r.err;
     fs::remove_all(root);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedOrUnaddressableInput, testing::ValuesIn(HostileCases()), RowNamed());
 
 // Channel values as the file stores them: integers for 8 and 16 bits, floats otherwise.
 struct TypedImage {

@@ -341,5 +341,14 @@ TEST_F(FastKernels, LargeFrames) {
     }
 }
 
+// One frame large enough for the streaming stores on every build, so that the
+// sanitizer builds, which leave LargeFrames to the release build, still watch that
+// path's reads and writes.
+TEST_F(FastKernels, OneStreamedFrame) {
+    std::mt19937 random(9);
+    const FrameShape shape{2048, 2048, 0, false, 0};
+    ExpectSameBytes(kSquaredAnimation, FrontSettings(kSquaredAnimation, random), shape, shape, random);
+}
+
 } // namespace
 } // namespace speklor
