@@ -1,6 +1,7 @@
 #include "effect/SetupParameters.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "effect/BoundedCopy.h"
 #include "effect/ModuleIdentity.h"
@@ -46,7 +47,7 @@ void Popup(Declarer& d, std::int32_t id, StringId name, const ControlSpec& contr
     def.u.popup.choices = d.text(choices);
 }
 
-void Amount(Declarer& d, bool legacy) {
+void DeclareAmount(Declarer& d, bool legacy) {
     ParamDef& def = d.def();
     def.id = kParamAmount;
     d.name(StrAmountName);
@@ -81,6 +82,96 @@ void Amount(Declarer& d, bool legacy) {
     }
 }
 
+void DeclareNoise(Declarer& d, bool) {
+    d.def().flags = kParamFlagNotifyOnChange;
+    Popup(d, kParamNoise, StrNoiseName, kNoiseControl, StrNoiseChoices);
+}
+
+void DeclareOriginalAlpha(Declarer& d, bool) {
+    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kOriginalAlphaControl, StrOriginalAlphaChoices);
+}
+
+void DeclareOverflow(Declarer& d, bool) {
+    Popup(d, kParamOverflow, StrOverflowName, kOverflowControl, StrOverflowChoices);
+}
+
+void DeclareAngle(Declarer& d, bool) {
+    ParamDef& def = d.def();
+    def.id = kParamSeedOrPhase;
+    def.kind = ParamKind::Angle;
+    d.name(StrContextualControlName);
+    def.u.angle.value = static_cast<std::int32_t>(kAngleControl.defaultValue * kParamFixedOne);
+    def.u.angle.defaultValue = def.u.angle.value;
+}
+
+void DeclareGroupStart(Declarer& d, bool) {
+    ParamDef& def = d.def();
+    def.id = kParamAnimGroupStart;
+    def.kind = ParamKind::GroupStart;
+    def.flags = kParamFlagGroupStart;
+    d.name(StrAnimGroupName);
+}
+
+void DeclareCycleNoise(Declarer& d, bool) {
+    ParamDef& def = d.def();
+    def.id = kParamCycleNoise;
+    def.kind = ParamKind::Checkbox;
+    def.flags = kParamFlagNotifyOnChange;
+    d.name(StrCycleNoiseName);
+    def.u.checkbox.value = WholeValue(kCycleNoiseControl.defaultValue);
+    def.u.checkbox.defaultValue = def.u.checkbox.value;
+    def.u.checkbox.label = d.text(StrCycleNoiseLabel);
+}
+
+// The flags stay as the checkbox left them.
+void DeclareCycleRevolutions(Declarer& d, bool) {
+    ParamDef& def = d.def();
+    def.id = kParamCycleRevolutions;
+    def.kind = ParamKind::IntSlider;
+    d.name(StrCycleRevolutionsName);
+    SliderValue& s = def.u.slider;
+    const ControlSpec& revolutions = kCycleRevolutionsControl;
+    s.value = WholeValue(revolutions.defaultValue);
+    s.textBuffer1[0] = '\0';
+    s.textBuffer2[0] = '\0';
+    s.validMin = WholeValue(revolutions.valid.low);
+    s.validMax = WholeValue(revolutions.valid.high);
+    s.sliderMin = WholeValue(revolutions.slider.low);
+    s.sliderMax = WholeValue(revolutions.slider.high);
+    s.defaultValue = WholeValue(revolutions.defaultValue);
+}
+
+// The name and flags stay as the slider left them.
+void DeclareGroupEnd(Declarer& d, bool) {
+    ParamDef& def = d.def();
+    def.id = kParamAnimGroupEnd;
+    def.kind = ParamKind::GroupEnd;
+}
+
+// What a declaration starts from: a cleared record, or whatever the declaration before
+// it left there (flags, name, the rest of the value union), which the host receives
+// with it and which is part of the registration as hosts have always seen it.
+enum class Record { Cleared, CarriedOver };
+
+struct Declaration {
+    Record record;
+    void (*declare)(Declarer&, bool legacy);
+};
+
+// In the order the host numbers the controls.
+constexpr Declaration kDeclarations[] = {
+    {Record::Cleared, DeclareNoise},
+    {Record::Cleared, DeclareAmount},
+    {Record::CarriedOver, DeclareOriginalAlpha},
+    {Record::CarriedOver, DeclareOverflow},
+    {Record::CarriedOver, DeclareAngle},
+    {Record::CarriedOver, DeclareGroupStart},
+    {Record::Cleared, DeclareCycleNoise},
+    {Record::CarriedOver, DeclareCycleRevolutions},
+    {Record::CarriedOver, DeclareGroupEnd},
+};
+static_assert(std::size(kDeclarations) + 1 == kParamCount, "the input layer and one declaration a control");
+
 } // namespace
 
 ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
@@ -93,76 +184,11 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
     }
 
     Declarer d(in);
-    ErrorCode result = kNoError;
-
-    d.clear().flags = kParamFlagNotifyOnChange;
-    Popup(d, kParamNoise, StrNoiseName, kNoiseControl, StrNoiseChoices);
-    if ((result = d.add()) != kNoError) return result;
-
-    d.clear();
-    Amount(d, legacy);
-    if ((result = d.add()) != kNoError) return result;
-
-    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kOriginalAlphaControl, StrOriginalAlphaChoices);
-    if ((result = d.add()) != kNoError) return result;
-
-    Popup(d, kParamOverflow, StrOverflowName, kOverflowControl, StrOverflowChoices);
-    if ((result = d.add()) != kNoError) return result;
-
-    {
-        ParamDef& def = d.def();
-        def.id = kParamSeedOrPhase;
-        def.kind = ParamKind::Angle;
-        d.name(StrContextualControlName);
-        def.u.angle.value = static_cast<std::int32_t>(kAngleControl.defaultValue * kParamFixedOne);
-        def.u.angle.defaultValue = def.u.angle.value;
-        if ((result = d.add()) != kNoError) return result;
+    for (const Declaration& declaration : kDeclarations) {
+        if (declaration.record == Record::Cleared) d.clear();
+        declaration.declare(d, legacy);
+        if (const ErrorCode result = d.add(); result != kNoError) return result;
     }
-    {
-        ParamDef& def = d.def();
-        def.id = kParamAnimGroupStart;
-        def.kind = ParamKind::GroupStart;
-        def.flags = kParamFlagGroupStart;
-        d.name(StrAnimGroupName);
-        if ((result = d.add()) != kNoError) return result;
-    }
-    {
-        ParamDef& def = d.clear();
-        def.id = kParamCycleNoise;
-        def.kind = ParamKind::Checkbox;
-        def.flags = kParamFlagNotifyOnChange;
-        d.name(StrCycleNoiseName);
-        def.u.checkbox.value = WholeValue(kCycleNoiseControl.defaultValue);
-        def.u.checkbox.defaultValue = def.u.checkbox.value;
-        def.u.checkbox.label = d.text(StrCycleNoiseLabel);
-        if ((result = d.add()) != kNoError) return result;
-    }
-    {
-        // flags stays as the checkbox left it.
-        ParamDef& def = d.def();
-        def.id = kParamCycleRevolutions;
-        def.kind = ParamKind::IntSlider;
-        d.name(StrCycleRevolutionsName);
-        SliderValue& s = def.u.slider;
-        const ControlSpec& revolutions = kCycleRevolutionsControl;
-        s.value = WholeValue(revolutions.defaultValue);
-        s.textBuffer1[0] = '\0';
-        s.textBuffer2[0] = '\0';
-        s.validMin = WholeValue(revolutions.valid.low);
-        s.validMax = WholeValue(revolutions.valid.high);
-        s.sliderMin = WholeValue(revolutions.slider.low);
-        s.sliderMax = WholeValue(revolutions.slider.high);
-        s.defaultValue = WholeValue(revolutions.defaultValue);
-        if ((result = d.add()) != kNoError) return result;
-    }
-    {
-        // Name and flags stay as the slider left them.
-        ParamDef& def = d.def();
-        def.id = kParamAnimGroupEnd;
-        def.kind = ParamKind::GroupEnd;
-        if ((result = d.add()) != kNoError) return result;
-    }
-
     out->paramCount = kParamCount;
     return kNoError;
 }
