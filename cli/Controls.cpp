@@ -146,21 +146,14 @@ std::int32_t FixedFromPercent(double percent) {
     return static_cast<std::int32_t>(std::nearbyint(percent / 100.0 * kParamFixedOne));
 }
 
-ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared) {
-    ResolvedControls r;
-    ControlValues& v = r.values;
-    ControlPositions& at = v.positions;
-    const auto popup = [&](const ControlOption& option, std::int32_t& position) {
-        position = Expect(declared, option.controlId, option.name, {ParamKind::Popup});
-        return ChoosePopup(option.name, request.find(option), declared.at(position));
-    };
-    v.noise = popup(kNoiseOption, at.noise);
-    v.originalAlpha = popup(kOriginalAlphaOption, at.originalAlpha);
-    v.overflow = popup(kOverflowOption, at.overflow);
+namespace {
 
-    at.amount = Expect(declared, kAmountOption.controlId, kAmountOption.name,
-                       {ParamKind::FloatSlider, ParamKind::FixedSlider});
-    const ParamDef& amount = declared.at(at.amount).def;
+// The Amount in percent: typed, or the module's default; refused outside the limits
+// the module declares (as fractions in the legacy registration).
+double ResolveAmount(const ControlRequest& request, const standin::ControlSet& declared, std::int32_t& position) {
+    position = Expect(declared, kAmountOption.controlId, kAmountOption.name,
+                      {ParamKind::FloatSlider, ParamKind::FixedSlider});
+    const ParamDef& amount = declared.at(position).def;
     double percent = 0;
     double low = 0, high = 0;
     if (amount.kind == ParamKind::FloatSlider) {
@@ -184,23 +177,33 @@ ResolvedControls ResolveControls(const ControlRequest& request, const standin::C
                                            NumberText(low) + " to " + NumberText(high) + " percent");
         }
     }
-    v.amountPercent = percent;
+    return percent;
+}
 
-    at.angle = Expect(declared, kAngleOption.controlId, kAngleOption.name, {ParamKind::Angle});
-    r.angle.from = r.angle.to = declared.at(at.angle).def.u.angle.defaultValue;
+// The angle, or FROM:TO across the frames; the module's default when not typed.
+AngleAnimation ResolveAngle(const ControlRequest& request, const standin::ControlSet& declared,
+                            std::int32_t& position) {
+    position = Expect(declared, kAngleOption.controlId, kAngleOption.name, {ParamKind::Angle});
+    AngleAnimation angle;
+    angle.from = angle.to = declared.at(position).def.u.angle.defaultValue;
     if (const std::string* typed = request.find(kAngleOption)) {
         const std::string option(kAngleOption.name);
         const std::size_t colon = typed->find(':');
         if (colon == std::string::npos) {
-            r.angle.from = r.angle.to = ParseDegrees(option, *typed);
+            angle.from = angle.to = ParseDegrees(option, *typed);
         } else {
-            r.angle.from = ParseDegrees(option, typed->substr(0, colon));
-            r.angle.to = ParseDegrees(option, typed->substr(colon + 1));
-            r.angle.animated = true;
+            angle.from = ParseDegrees(option, typed->substr(0, colon));
+            angle.to = ParseDegrees(option, typed->substr(colon + 1));
+            angle.animated = true;
         }
     }
-    v.angle = r.angle.from;
+    return angle;
+}
 
+// --cycle N switches Cycle Noise on with N revolutions; without it both keep the
+// module's defaults.
+void ResolveCycle(const ControlRequest& request, const standin::ControlSet& declared, ControlValues& v) {
+    ControlPositions& at = v.positions;
     at.cycleNoise = Expect(declared, kCycleOption.switchId, kCycleOption.name, {ParamKind::Checkbox});
     at.revolutions = Expect(declared, kCycleOption.controlId, kCycleOption.name, {ParamKind::IntSlider});
     const ParamDef& revolutions = declared.at(at.revolutions).def;
@@ -220,6 +223,25 @@ ResolvedControls ResolveControls(const ControlRequest& request, const standin::C
         v.cycleNoise = true;
         v.revolutions = static_cast<std::int32_t>(n);
     }
+}
+
+} // namespace
+
+ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared) {
+    ResolvedControls r;
+    ControlValues& v = r.values;
+    ControlPositions& at = v.positions;
+    const auto popup = [&](const ControlOption& option, std::int32_t& position) {
+        position = Expect(declared, option.controlId, option.name, {ParamKind::Popup});
+        return ChoosePopup(option.name, request.find(option), declared.at(position));
+    };
+    v.noise = popup(kNoiseOption, at.noise);
+    v.originalAlpha = popup(kOriginalAlphaOption, at.originalAlpha);
+    v.overflow = popup(kOverflowOption, at.overflow);
+    v.amountPercent = ResolveAmount(request, declared, at.amount);
+    r.angle = ResolveAngle(request, declared, at.angle);
+    v.angle = r.angle.from;
+    ResolveCycle(request, declared, v);
     return r;
 }
 
