@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
+#include "cli/ReproducibleMetadata.h"
 
 namespace speklor::cli {
 namespace {
@@ -181,6 +182,7 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     }
     spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
+    DropVaryingMetadata(spec);
     if (!out->open(writePath, spec)) {
         throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()));
     }

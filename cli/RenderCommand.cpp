@@ -14,6 +14,7 @@
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
 #include "cli/TemporaryName.h"
+#include "cli/ThreadCount.h"
 
 namespace speklor::cli {
 
@@ -40,6 +41,8 @@ std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) 
 } // namespace
 
 int RunRender(const Arguments& args) {
+    // Until the frames start, only headers are read: no thread of the library's is worth it.
+    LimitLibraryThreads(0);
     FrameSelection selection;
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;

@@ -21,6 +21,7 @@
 #include "cli/MemoryBudget.h"
 #include "cli/Progress.h"
 #include "cli/StagedOutput.h"
+#include "cli/ThreadCount.h"
 
 namespace speklor::cli {
 namespace {
@@ -61,8 +62,9 @@ long long FrameCost(const ImageSize& size, bool stillInput) {
 
 long long ImageBytes(const ArgbImage& image) { return static_cast<long long>(image.pixels.size()); }
 
-unsigned ThreadsFor(unsigned wanted, std::size_t frames) {
-    const unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+// The frames' own threads: one a frame at most, the rest of the run's threads left to
+// the image library.
+unsigned WorkersFor(unsigned threads, std::size_t frames) {
     return std::max(1u, static_cast<unsigned>(std::min<std::size_t>(threads, frames)));
 }
 
@@ -126,6 +128,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
     const std::size_t count = plan.jobs.size();
+    const unsigned threads = ThreadsWanted(settings.threads);
+    const unsigned workers = WorkersFor(threads, count);
     MemoryBudget budget = MemoryBudget::ForThisMachine();
     StagedOutput staged;
     Progress progress(static_cast<int>(count), settings.progress);
@@ -149,6 +153,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
 
     LoadedImage still;
     if (plan.stillInput) {
+        LimitLibraryThreads(threads - 1);
         RunWatched(
             1,
             [&] {
@@ -206,7 +211,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
             fail();
         }
     };
-    RunWatched(ThreadsFor(settings.threads, count), work, abandon);
+    LimitLibraryThreads(threads - workers);
+    RunWatched(workers, work, abandon);
     if (error) std::rethrow_exception(error);
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
@@ -219,6 +225,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
         }
     }
     // The previews are written while this thread watches, as the frames were.
+    LimitLibraryThreads(threads - 1);
     RunWatched(
         1,
         [&] {
