@@ -15,6 +15,7 @@
 
 #include "cli/ContactSheet.h"
 #include "cli/ExitStatus.h"
+#include "cli/FrameRange.h"
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
@@ -132,11 +133,47 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     const unsigned workers = WorkersFor(threads, count);
     MemoryBudget budget = MemoryBudget::ForThisMachine();
     StagedOutput staged;
-    Progress progress(static_cast<int>(count), settings.progress);
+    Progress progress(static_cast<int>(count), settings.progress, settings.progressLabel);
+    // The frames in place under their own names: with commitEachFrame, those finished.
+    std::vector<std::atomic<bool>> inPlace(count);
+    auto notWritten = [&] {
+        std::vector<std::int32_t> frames;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!inPlace[i].load()) frames.push_back(plan.jobs[i].frame);
+        }
+        return frames;
+    };
+    // What an interrupt leaves: nothing, or the frames finished.
+    auto interrupted = [&] {
+        const std::vector<std::int32_t> missing = notWritten();
+        if (missing.size() == count) return std::string(kInterruptedMessage);
+        return "interrupted; " + FramesNamed(missing) + " not written, the " + std::to_string(count - missing.size()) +
+               " finished are in place";
+    };
     const std::function<void()> abandon = [&] {
         staged.abandon();
         progress.stop();
-        ExitInterrupted(settings.command);
+        std::string what;
+        try {
+            what = interrupted();
+        } catch (...) {
+        }
+        ExitInterrupted(settings.command, what);
+    };
+    // A failed sequence names what it did not write, as a farm task's log must.
+    auto rethrow = [&](std::exception_ptr failure) {
+        if (plan.listLength > 1) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const CliError& e) {
+                const std::vector<std::int32_t> missing = notWritten();
+                if (!missing.empty()) {
+                    throw CliError(ExitStatus{e.status(), {}}, std::string(e.what()) + "; " + FramesNamed(missing) + " not written");
+                }
+                throw;
+            }
+        }
+        std::rethrow_exception(failure);
     };
 
     std::atomic<bool> failed{false};
@@ -164,7 +201,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 }
             },
             abandon);
-        if (error) std::rethrow_exception(error);
+        if (error) rethrow(error);
         budget.keep(ImageBytes(still.image));
     }
 
@@ -196,6 +233,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                     const StagedOutput::Held file = staged.stageHeld(job.output);
                     WriteImage(job.output, file.path, rendered, &input.origin,
                                settings.compression ? &*settings.compression : nullptr);
+                    if (settings.commitEachFrame) staged.publish(job.output, inPlace[i]);
                 }
                 if (!sheetTiles.empty()) {
                     sheetTiles[i] = OverCheckerboard(rendered, tileSide);
@@ -213,8 +251,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     };
     LimitLibraryThreads(threads - workers);
     RunWatched(workers, work, abandon);
-    if (error) std::rethrow_exception(error);
-    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    if (error) rethrow(error);
+    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
 
     if (!gifFrames.empty()) {
         for (const ArgbImage& f : gifFrames) {
@@ -243,10 +281,11 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
             }
         },
         abandon);
-    if (error) std::rethrow_exception(error);
+    if (error) rethrow(error);
     // Once the renames have begun they are finished: a signal during them changes nothing.
-    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
     staged.commit();
+    progress.finish();
 }
 
 } // namespace speklor::cli

@@ -1,6 +1,7 @@
 // Renders a planned sequence through one loaded module: frames in parallel, each
 // with its own records and values, written under temporary names and renamed only
-// when every frame, the contact sheet and the GIF are done.
+// when every frame, the contact sheet and the GIF are done, or with commitEachFrame
+// each frame as soon as it is whole.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "cli/Compression.h"
 #include "cli/Controls.h"
 #include "cli/ModuleSession.h"
+#include "cli/Progress.h"
 #include "cli/Sequence.h"
 
 namespace speklor::cli {
@@ -17,13 +19,17 @@ struct RenderSettings {
     ControlValues values;
     AngleAnimation angle;
     unsigned threads = 0;  // 0: every core
-    bool progress = false;
+    Progress::Style progress = Progress::Style::None;
+    std::string progressLabel;  // starts each progress line of a log
+    bool commitEachFrame = false;  // each frame renamed into place once whole, not all at the end
     int framesPerSecond = 24;
     std::optional<OutputCompression> compression;  // of the frames; ours by default
     std::string command = "render";  // the subcommand, for the message of an interrupt
 };
 
-// Throws CliError; on failure nothing of the outputs is left behind.
+// Throws CliError; on failure nothing of the outputs is left behind, but for the frames
+// already in place with commitEachFrame. The message of a failed sequence names the
+// frames not written.
 void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
 
 } // namespace speklor::cli

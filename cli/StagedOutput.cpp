@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -135,6 +136,40 @@ void StagedOutput::commit() {
         if (!d.kept.empty()) ::unlink(d.kept.c_str());
     }
     entries_.clear();
+}
+
+// Each frame alone is atomic: readers see the old file or the whole new one. Its data
+// and its new name reach the disk before the next frame's, so a machine that goes down
+// leaves whole frames under their names.
+void StagedOutput::publish(const std::string& finalPath, std::atomic<bool>& published) {
+    std::string temporary;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (e.final == finalPath) temporary = e.temporary;
+        }
+    }
+    if (temporary.empty()) return;  // abandoned meanwhile
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    std::lock_guard lock(mutex_);
+    const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.final == finalPath; });
+    if (entry == entries_.end()) return;
+    if (::rename(entry->temporary.c_str(), finalPath.c_str()) != 0) {
+        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
+    }
+    entries_.erase(entry);
+    published.store(true);
+    const std::string folder = FolderOf(finalPath);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace speklor::cli
