@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "host/Codes.h"
-#include "version/ProjectVersion.h"
 
 namespace speklor {
 
@@ -18,9 +17,16 @@ constexpr std::uint32_t PackedVersion(int major, int minor, int bugFix) {
            static_cast<std::uint32_t>(bugFix) << 11 | 3u << 9;
 }
 
+// The module's own version. It is what hosts have registered the effect under, so it
+// changes only with what the module does, never with a release of the project: a fix
+// to the command-line program or the frei0r filter leaves it alone.
+inline constexpr int kModuleVersionMajor = 1;
+inline constexpr int kModuleVersionMinor = 1;
+inline constexpr int kModuleVersionBugFix = 0;
+
 // OutData::version written by GlobalSetup and the version property of both lists.
 inline constexpr std::uint32_t kModuleVersion =
-    PackedVersion(kProjectVersionMajor, kProjectVersionMinor, kProjectVersionPatch);
+    PackedVersion(kModuleVersionMajor, kModuleVersionMinor, kModuleVersionBugFix);
 
 // Bits GlobalSetup ORs into outFlags / outFlags2, per registration.
 inline constexpr std::uint32_t kCurrentGlobalFlags = kOutFlagCommonCapability;
@@ -29,8 +35,8 @@ inline constexpr std::uint32_t kLegacyGlobalFlags =
 inline constexpr std::uint32_t kGlobalFlags2 = kOutFlag2Capability2;
 
 // The version shown by About: "v%ld.%ld" with these two numbers.
-inline constexpr std::int32_t kAboutMajorVersion = kProjectVersionMajor;
-inline constexpr std::int32_t kAboutMinorVersion = kProjectVersionMinor;
+inline constexpr std::int32_t kAboutMajorVersion = kModuleVersionMajor;
+inline constexpr std::int32_t kAboutMinorVersion = kModuleVersionMinor;
 
 // Shown when set-up fails: not a table text, since the table may be what failed.
 inline constexpr const char* kNotInitializedText = "Speklor could not be initialized.";

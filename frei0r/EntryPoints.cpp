@@ -8,12 +8,8 @@
 
 #include "frei0r/FilterInstance.h"
 #include "frei0r/FilterParameters.h"
-
-// The project's version, passed by the build: the adapter includes nothing but
-// frei0r.h, render/ and the standard library.
-#ifndef SPEKLOR_VERSION_MAJOR
-#error "the build passes SPEKLOR_VERSION_MAJOR and SPEKLOR_VERSION_MINOR"
-#endif
+// The filter is released with the project and declares the project's version.
+#include "version/ProjectVersion.h"
 
 #define SPEKLOR_FREI0R_ENTRY extern "C" __attribute__((visibility("default")))
 
@@ -36,8 +32,8 @@ SPEKLOR_FREI0R_ENTRY void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     info->plugin_type = F0R_PLUGIN_TYPE_FILTER;
     info->color_model = F0R_COLOR_MODEL_RGBA8888;
     info->frei0r_version = FREI0R_MAJOR_VERSION;
-    info->major_version = SPEKLOR_VERSION_MAJOR;
-    info->minor_version = SPEKLOR_VERSION_MINOR;
+    info->major_version = speklor::kProjectVersionMajor;
+    info->minor_version = speklor::kProjectVersionMinor;
     info->num_params = kFilterParamCount;
     info->explanation = "Pseudo-random noise in the alpha channel, static or animated and loopable";
 }
@@ -67,7 +63,7 @@ SPEKLOR_FREI0R_ENTRY void f0r_set_param_value(f0r_instance_t instance, f0r_param
     try {
         static_cast<FilterInstance*>(instance)->set(param_index, param);
     } catch (...) {
-        // Only the record of reported strings allocates; the value is set already.
+        // Only the line reporting a bad string allocates; the value is set already.
     }
 }
 

@@ -7,18 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace speklor {
+#include "host/PropertyListFormat.h"
 
-// A four-character code is a 32-bit word whose most significant byte is the first
-// character; stored little-endian, its characters lie in the file in reverse order.
-constexpr std::uint32_t FourCharCode(std::string_view code) {
-    std::uint32_t word = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const char c = i < code.size() ? code[i] : ' ';
-        word = (word << 8) | static_cast<std::uint8_t>(c);
-    }
-    return word;
-}
+namespace speklor {
 
 enum class PropertyData {
     FourCharCode,   // `text`, four characters
@@ -36,10 +27,6 @@ struct Property {
     std::uint32_t value = 0;
     std::uint16_t second = 0;
 };
-
-inline constexpr std::uint16_t kPropertyListVersion = 1;
-inline constexpr std::size_t kPropertyListHeaderBytes = 10;
-inline constexpr std::size_t kPropertyHeaderBytes = 16;
 
 // Room for one list; a list that does not fit marks itself as failed instead of
 // writing past the end, so a static_assert catches it.
@@ -74,19 +61,24 @@ struct PropertyListBytes {
 constexpr std::size_t PadTo4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
 template <std::size_t N>
-constexpr PropertyListBytes EncodePropertyList(std::string_view vendor,
-                                               const std::array<Property, N>& properties) {
+constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& properties) {
     PropertyListBytes out;
     out.Put16(kPropertyListVersion);
     out.Put32(0);  // reserved
     out.Put32(static_cast<std::uint32_t>(N));
+    if (out.size != kPropertyListHeaderBytes)
+        out.failed = true;
     for (const Property& p : properties) {
-        out.Put32(FourCharCode(vendor));
+        const std::size_t propertyAt = out.size;
+        out.Put32(FourCharCode(kRegistrationVendor));
         out.Put32(FourCharCode(p.key));
         out.Put32(0);  // id
         const std::size_t lengthAt = out.size;
         out.Put32(0);  // length, filled in below
         const std::size_t dataAt = out.size;
+        if (lengthAt != propertyAt + kPropertyLengthOffset ||
+            dataAt != propertyAt + kPropertyHeaderBytes)
+            out.failed = true;
         std::size_t length = 0;
         switch (p.data) {
         case PropertyData::FourCharCode:

@@ -8,18 +8,14 @@
 #include <string_view>
 
 #include "effect/ModuleIdentity.h"
+#include "host/PropertyListFormat.h"
 #include "resources/PropertyList.h"
 
 namespace speklor {
 
-inline constexpr std::string_view kRegistrationVendor = "ZQKV";
-
 inline constexpr std::string_view kRegistrationDisplayName = "$$$/KD/Effect/Name/Speklor=Speklor";
 inline constexpr std::string_view kRegistrationCategory =
     "$$$/KD/Effect/Category/NoiseAndGrain=Noise & Grain";
-
-inline constexpr std::uint16_t kLegacyListId = 16000;
-inline constexpr std::uint16_t kCurrentListId = 16001;
 
 struct RegistrationDescription {
     std::uint16_t listId;
@@ -47,12 +43,14 @@ constexpr std::array<Property, 12> RegistrationProperties(std::string_view entry
 }
 
 inline constexpr std::array<RegistrationDescription, 2> kRegistrations{{
-    {kLegacyListId, RegistrationProperties(kLegacyEntryName, kLegacyGlobalFlags, "QTRX Speklor")},
-    {kCurrentListId, RegistrationProperties(kCurrentEntryName, kCurrentGlobalFlags, "QTRX Speklor2")},
+    {kLegacyRegistrationList,
+     RegistrationProperties(kLegacyEntryName, kLegacyGlobalFlags, "QTRX Speklor")},
+    {kCurrentRegistrationList,
+     RegistrationProperties(kCurrentEntryName, kCurrentGlobalFlags, "QTRX Speklor2")},
 }};
 
 constexpr PropertyListBytes EncodeRegistration(const RegistrationDescription& r) {
-    return EncodePropertyList(kRegistrationVendor, r.properties);
+    return EncodePropertyList(r.properties);
 }
 
 // The host expects both lists in this exact size; a change to a text shows up here.

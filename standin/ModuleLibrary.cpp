@@ -81,19 +81,22 @@ void ModuleLibrary::close() noexcept {
     handle_ = nullptr;
 }
 
-EntryPointFn ModuleLibrary::findEntry(std::string_view name) const noexcept {
-    if (handle_ == nullptr) return nullptr;
-    const std::string symbol(name);
+EntryPointFn ModuleLibrary::findEntry(const char* name) const noexcept {
+    if (handle_ == nullptr || name == nullptr)
+        return nullptr;
 #ifdef _WIN32
     return reinterpret_cast<EntryPointFn>(
-        reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), symbol.c_str())));
+        reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle_), name)));
 #else
-    return reinterpret_cast<EntryPointFn>(dlsym(handle_, symbol.c_str()));
+    return reinterpret_cast<EntryPointFn>(dlsym(handle_, name));
 #endif
 }
 
 EntryPointFn ModuleLibrary::entry(std::string_view name) const {
-    EntryPointFn found = findEntry(name);
+    // The lookup stops at the first NUL; "main_new\0x" must not find main_new.
+    const std::string symbol(name);
+    EntryPointFn found =
+        symbol.find('\0') == std::string::npos ? findEntry(symbol.c_str()) : nullptr;
     if (found == nullptr)
         throw HostError("module " + Quoted(path_) + " has no entry point '" + std::string(name) + "'");
     return found;

@@ -20,10 +20,12 @@ public:
     ModuleLibrary(ModuleLibrary&& other) noexcept;
     ModuleLibrary& operator=(ModuleLibrary&& other) noexcept;
 
-    // The entry point `name`; throws HostError naming the file and the entry when absent.
+    // The entry point `name`; throws HostError naming the file and the entry when absent
+    // (a name holding a NUL is never an export's).
     EntryPointFn entry(std::string_view name) const;
-    // The same, or null when the module does not export it.
-    EntryPointFn findEntry(std::string_view name) const noexcept;
+    // The entry point of the NUL-terminated `name`, or null when the module does not
+    // export it. Allocates nothing, so it cannot fail other than by not finding it.
+    EntryPointFn findEntry(const char* name) const noexcept;
 
     const std::filesystem::path& path() const noexcept { return path_; }
 

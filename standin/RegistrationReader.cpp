@@ -22,9 +22,10 @@ std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t>
                                                    std::uint16_t listId, std::string_view fileName) {
     std::optional<std::span<const std::uint8_t>> list;
     if (HasElfMagic(file))
-        list = FindElfSection(file, ".pipl." + std::to_string(listId), fileName);
+        list = FindElfSection(
+            file, std::string(kPropertyListSectionPrefix) + std::to_string(listId), fileName);
     else if (HasPeMagic(file))
-        list = FindPeResource(file, "PIPL", listId, fileName);
+        list = FindPeResource(file, kPropertyListResourceType, listId, fileName);
     else if (file.size() < 4)
         throw RegistrationError(fileName, "truncated: " + std::to_string(file.size()) +
                                               " bytes, not a module file");

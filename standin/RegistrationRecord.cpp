@@ -10,15 +10,7 @@ namespace speklor::standin {
 
 namespace {
 
-constexpr std::uint32_t Code(const char (&s)[5]) {
-    return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
-           std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3]));
-}
-
-constexpr std::uint32_t kVendor = Code("ZQKV");
-constexpr std::uint16_t kListVersion = 1;
-constexpr std::uint32_t kHeaderSize = 10;
-constexpr std::uint32_t kPropertyHeaderSize = 16;
+constexpr std::uint32_t kVendor = FourCharCode(kRegistrationVendor);
 
 class ListParser {
 public:
@@ -28,15 +20,16 @@ public:
     [[noreturn]] void fail(const std::string& what) const { bytes_.fail(prefix_ + what); }
 
     std::vector<RegistrationProperty> properties() const {
-        if (bytes_.size() < kHeaderSize)
-            fail("truncated: header needs " + std::to_string(kHeaderSize) + " bytes, the list has " +
-                 std::to_string(bytes_.size()));
+        if (bytes_.size() < kPropertyListHeaderBytes)
+            fail("truncated: header needs " + std::to_string(kPropertyListHeaderBytes) +
+                 " bytes, the list has " + std::to_string(bytes_.size()));
         const std::uint16_t version = bytes_.u16(0, "header");
-        if (version != kListVersion) fail("unsupported list version " + std::to_string(version));
-        const std::uint32_t count = bytes_.u32(6, "header");
+        if (version != kPropertyListVersion)
+            fail("unsupported list version " + std::to_string(version));
+        const std::uint32_t count = bytes_.u32(kPropertyCountOffset, "header");
         // Each property takes at least its header, so a count beyond that is a lie and
         // must not size anything.
-        if (count > (bytes_.size() - kHeaderSize) / kPropertyHeaderSize)
+        if (count > (bytes_.size() - kPropertyListHeaderBytes) / kPropertyHeaderBytes)
             fail("property count " + std::to_string(count) + " does not fit in " +
                  std::to_string(bytes_.size()) + " bytes");
 
@@ -44,28 +37,28 @@ public:
         out.reserve(count);
         // Offsets advance by 16 plus the padded length, so every property's data lies
         // on a multiple of 4 from the first property; the list start is 2 bytes off.
-        std::uint64_t at = kHeaderSize;
+        std::uint64_t at = kPropertyListHeaderBytes;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::string what = "property " + std::to_string(i + 1);
-            if (!bytes_.contains(at, kPropertyHeaderSize))
+            if (!bytes_.contains(at, kPropertyHeaderBytes))
                 fail("truncated: " + what + " of " + std::to_string(count) + " starts at offset " +
                      std::to_string(at) + ", past the end of " + std::to_string(bytes_.size()) +
                      " bytes");
             RegistrationProperty p;
             p.offset = static_cast<std::uint32_t>(at);
             p.vendor = bytes_.u32(at, what);
-            p.key = bytes_.u32(at + 4, what);
-            p.id = bytes_.u32(at + 8, what);
-            p.length = bytes_.u32(at + 12, what);
+            p.key = bytes_.u32(at + kPropertyKeyOffset, what);
+            p.id = bytes_.u32(at + kPropertyIdOffset, what);
+            p.length = bytes_.u32(at + kPropertyLengthOffset, what);
             const std::uint64_t padded = (std::uint64_t{p.length} + 3) & ~std::uint64_t{3};
-            if (!bytes_.contains(at + kPropertyHeaderSize, padded))
+            if (!bytes_.contains(at + kPropertyHeaderBytes, padded))
                 fail(what + " (" + FourCharText(p.key) + ") at offset " + std::to_string(at) +
                      " has length " + std::to_string(p.length) + ", past the end of " +
                      std::to_string(bytes_.size()) + " bytes");
-            const auto data = bytes_.slice(at + kPropertyHeaderSize, p.length, what);
+            const auto data = bytes_.slice(at + kPropertyHeaderBytes, p.length, what);
             p.data.assign(data.begin(), data.end());
             out.push_back(std::move(p));
-            at += kPropertyHeaderSize + padded;
+            at += kPropertyHeaderBytes + padded;
         }
         if (at != bytes_.size())
             fail(std::to_string(bytes_.size() - at) + " bytes left over after " + std::to_string(count) +
@@ -142,13 +135,13 @@ RegistrationRecord ParseRegistration(std::span<const std::uint8_t> list, std::ui
     r.listId = listId;
     r.legacy = listId == kLegacyRegistrationList;
     r.properties = parser.properties();
-    r.displayName = parser.countedString(parser.find(r.properties, Code("name")));
-    r.category = parser.countedString(parser.find(r.properties, Code("catg")));
-    r.entryName = parser.entryName(parser.find(r.properties, Code("8664")));
-    r.version = parser.word(parser.find(r.properties, Code("eVER")));
-    r.globalFlags = parser.word(parser.find(r.properties, Code("eGLO")));
-    r.globalFlags2 = parser.word(parser.find(r.properties, Code("eGL2")));
-    r.matchName = parser.countedString(parser.find(r.properties, Code("eMNA")));
+    r.displayName = parser.countedString(parser.find(r.properties, FourCharCode("name")));
+    r.category = parser.countedString(parser.find(r.properties, FourCharCode("catg")));
+    r.entryName = parser.entryName(parser.find(r.properties, FourCharCode("8664")));
+    r.version = parser.word(parser.find(r.properties, FourCharCode("eVER")));
+    r.globalFlags = parser.word(parser.find(r.properties, FourCharCode("eGLO")));
+    r.globalFlags2 = parser.word(parser.find(r.properties, FourCharCode("eGL2")));
+    r.matchName = parser.countedString(parser.find(r.properties, FourCharCode("eMNA")));
     r.bytes.assign(list.begin(), list.end());
     return r;
 }

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace speklor::standin {
+#include "host/PropertyListFormat.h"
 
-inline constexpr std::uint16_t kLegacyRegistrationList = 16000;
-inline constexpr std::uint16_t kCurrentRegistrationList = 16001;
+namespace speklor::standin {
 
 // Which of the two lists: legacy (16000) or current (16001).
 enum class Registration { Legacy, Current };

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "cli/ExitStatus.h"
+#include "standin/RegistrationRecord.h"
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/ProgramRun.h"
+#include "tests/support/RegisteredVersion.h"
+#include "version/ProjectVersion.h"
 
 namespace speklor::test {
 namespace {
@@ -259,11 +262,13 @@ TEST_F(ProgramTest, InfoPrintsRegistrationsAndDeclaredControls) {
     const ProgramResult r = run({"info", "--module", SPEKLOR_MODULE_PATH});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* text : {"registration 16000", "registration 16001", "FilterMain", "main_new", "QTRX Speklor\n",
-                             "QTRX Speklor2", "Noise & Grain", "0x00088600", "0x00200400", "Uniform Animation",
+                             "QTRX Speklor2", "Noise & Grain", "0x00200400", "Uniform Animation",
                              "Wrap Back", "limits 0 to 10000", "limits 1 to 88", "slider 1 to 30", "Random Seed",
                              "Noise Phase", "label Cycle Noise", "Noise Options (Animation)"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << "info lacks '" << text << "':\n" << r.out;
     }
+    EXPECT_NE(r.out.find(standin::HexWord(kRegisteredVersion)), std::string::npos)
+        << "info lacks the version:\n" << r.out;
 }
 
 TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {
@@ -300,7 +305,7 @@ TEST_F(ProgramTest, HelpWithoutTheModule) {
 TEST_F(ProgramTest, VersionIsTheProjects) {
     const ProgramResult r = run({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "speklor " SPEKLOR_PROJECT_VERSION "\n");
+    EXPECT_EQ(r.out, "speklor " SPEKLOR_PROJECT_VERSION_TEXT "\n");
 }
 
 // Each error line starts with who says it: the subcommand that fails, or the program
@@ -312,8 +317,10 @@ TEST_F(ProgramTest, ErrorsNameTheCommandThatSpeaks) {
         std::string err;
     } cases[] = {
         {{"render", "in.png", "out.png", "--sparkle"},
-         "speklor render: The following argument was not expected: --sparkle; see speklor render --help\n"},
-        {{"--sparkle"}, "speklor: A subcommand is required; see speklor --help\n"},
+         "speklor render: unknown option '--sparkle'; see speklor render --help\n"},
+        {{"render", "in.png", "out.png", "extra"},
+         "speklor render: The following argument was not expected: extra; see speklor render --help\n"},
+        {{"--sparkle"}, "speklor: unknown option '--sparkle'; see speklor --help\n"},
         {{"info", "--module", "nope.kdx"}, "speklor info: module 'nope.kdx' does not exist; check --module\n"},
         {{"render", "in.png", "out.png", "--module", "nope.kdx"},
          "speklor render: module 'nope.kdx' does not exist; check --module\n"},

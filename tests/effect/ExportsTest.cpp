@@ -13,7 +13,8 @@ namespace {
 
 #ifndef _WIN32
 TEST(Exports, ExactlyTheTwoEntryPoints) {
-    const std::string command = "nm -D --defined-only '" + test::BuiltModulePath().string() + "' 2>&1";
+    const std::string command =
+        "'" SPEKLOR_NM "' -D --defined-only '" + test::BuiltModulePath().string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

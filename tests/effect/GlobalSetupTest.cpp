@@ -8,6 +8,7 @@
 
 #include "effect/StringTable.h"
 #include "tests/support/ModuleFixture.h"
+#include "tests/support/RegisteredVersion.h"
 
 namespace speklor {
 namespace {
@@ -27,7 +28,7 @@ TEST(GlobalSetup, DeclaresVersionAndFlagsPerRegistration) {
         EXPECT_EQ(result.code, kNoError);
         EXPECT_EQ(result.out.outFlags, c.outFlags);
         EXPECT_EQ(result.out.outFlags2, 0x00000080u);
-        EXPECT_EQ(result.out.version, 0x00088600u);
+        EXPECT_EQ(result.out.version, test::kRegisteredVersion);
         EXPECT_EQ(result.out.message[0], '\0');
 
         // The handle is in both records, its 8-byte block holds the host's reference.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/frei0r/FilterLibrary.h"
+#include "version/ProjectVersion.h"
 
 namespace speklor::test {
 namespace {
@@ -33,8 +34,8 @@ TEST(PluginInfo, AFilterOnRgbaNamedSpeklor) {
     EXPECT_EQ(info.plugin_type, F0R_PLUGIN_TYPE_FILTER);
     EXPECT_EQ(info.color_model, F0R_COLOR_MODEL_RGBA8888);
     EXPECT_EQ(info.frei0r_version, 1);
-    EXPECT_EQ(info.major_version, 1);
-    EXPECT_EQ(info.minor_version, 1);
+    EXPECT_EQ(info.major_version, kProjectVersionMajor);
+    EXPECT_EQ(info.minor_version, kProjectVersionMinor);
     EXPECT_EQ(info.num_params, 8);
     ASSERT_NE(info.author, nullptr);
     ASSERT_NE(info.explanation, nullptr);

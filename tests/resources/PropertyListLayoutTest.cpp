@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/resources/TestFiles.h"
+#include "tests/support/RegisteredVersion.h"
 
 namespace speklor::test {
 namespace {
@@ -54,7 +55,7 @@ std::vector<Row> Table() {
     add(150, "8664", 12, {Entry("FilterMain", 12), Entry("main_new", 12)});
     add(178, "ePVR", 4, same(Le32(2)));
     add(198, "eSVR", 4, same({13, 0, 9, 0}));
-    add(218, "eVER", 4, same(Le32(0x00088600)));
+    add(218, "eVER", 4, same(Le32(kRegisteredVersion)));
     add(238, "eINF", 2, same({0, 0, 0, 0}));
     add(258, "eGLO", 4, {Le32(0x00200400), Le32(0x00000400)});
     add(278, "eGL2", 4, same(Le32(0x00000080)));

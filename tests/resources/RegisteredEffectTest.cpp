@@ -11,6 +11,7 @@
 #include "standin/RegistrationReader.h"
 #include "tests/resources/TestFiles.h"
 #include "tests/support/AmountPercent.h"
+#include "tests/support/RegisteredVersion.h"
 
 namespace speklor::test {
 namespace {
@@ -108,8 +109,10 @@ TEST(RegisteredEffect, DisagreementWithGlobalSetupIsRefused) {
         std::function<void(standin::RegistrationRecord&)> change;
         std::string expected;
     } cases[] = {
-        {"version", [](auto& r) { r.version = 0x00088601; },
-         ": list 16001 does not match the module: eVER is 0x00088601 but GlobalSetup declares version 0x00088600"},
+        {"version", [](auto& r) { r.version = kRegisteredVersion + 1; },
+         ": list 16001 does not match the module: eVER is " +
+             standin::HexWord(kRegisteredVersion + 1) + " but GlobalSetup declares version " +
+             standin::HexWord(kRegisteredVersion)},
         {"legacy flag claimed by the current list", [](auto& r) { r.globalFlags |= 0x00200000; },
          ": list 16001 does not match the module: eGLO is 0x00200400 but GlobalSetup declares outFlags 0x00000400"},
         {"both flag words",

@@ -6,6 +6,7 @@
 #include "standin/RegistrationReader.h"
 #include "tests/resources/ModuleFileFixture.h"
 #include "tests/resources/TestFiles.h"
+#include "tests/support/RegisteredVersion.h"
 
 namespace speklor::test {
 namespace {
@@ -39,7 +40,7 @@ void ExpectRegistrations(const std::vector<RegistrationRecord>& read, const std:
         EXPECT_EQ(r.category, "$$$/KD/Effect/Category/NoiseAndGrain=Noise & Grain");
         EXPECT_EQ(standin::DefaultText(r.category), "Noise & Grain");
         EXPECT_EQ(r.entryName, e.entryName);
-        EXPECT_EQ(r.version, 0x00088600u);
+        EXPECT_EQ(r.version, kRegisteredVersion);
         EXPECT_EQ(r.globalFlags, e.globalFlags);
         EXPECT_EQ(r.globalFlags2, 0x00000080u);
         EXPECT_EQ(r.matchName, e.matchName);

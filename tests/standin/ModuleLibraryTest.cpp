@@ -46,6 +46,8 @@ TEST(ModuleLibrary, MissingEntryNamesFileAndEntry) {
         EXPECT_NE(what.find(test::BuiltModulePath().string()), std::string::npos) << what;
         EXPECT_NE(what.find("'PluginMain'"), std::string::npos) << what;
     }
+    // The system lookup stops at a NUL; the name with it is still not an export's.
+    EXPECT_THROW(library.entry(std::string_view("main_new\0x", 10)), HostError);
 }
 
 TEST(ModuleLibrary, FilesThatAreNoModule) {

@@ -3,6 +3,8 @@
 the exported symbols, the registration sections and the stack.
 
 usage: check_elf.py MODULE.kdx LIST_DIR   (LIST_DIR holds the generated pipl_*.bin)
+The tools are the build's own (environment NM, READELF, STRIP, OBJCOPY), else those
+on PATH.
 """
 import os
 import re
@@ -18,8 +20,9 @@ def expect(condition, what):
         failures.append(what)
 
 
-def run(*args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+def run(tool, *args):
+    command = os.environ.get(tool.upper()) or tool
+    return subprocess.run((command,) + args, check=True, capture_output=True, text=True).stdout
 
 
 def main():

@@ -2,7 +2,9 @@
 """Reads the Windows module back with pefile, a reader independent of ours, and checks
 exports, resources, version strings and manifest.
 
-usage: check_pe.py MODULE.kdx LIST_DIR   (LIST_DIR holds the generated pipl_*.bin)
+usage: check_pe.py MODULE.kdx LIST_DIR VERSION
+  LIST_DIR holds the generated pipl_*.bin; VERSION is the project's, major.minor.patch,
+  which the version resource carries.
 """
 import os
 import sys
@@ -37,7 +39,8 @@ def resource_tree(pe):
 
 
 def main():
-    module, list_dir = sys.argv[1], sys.argv[2]
+    module, list_dir, version = sys.argv[1], sys.argv[2], sys.argv[3]
+    major, minor, patch = (int(n) for n in version.split("."))
     pe = pefile.PE(module)
 
     expect(pe.is_dll(), "not a DLL")
@@ -68,8 +71,10 @@ def main():
            f"version resource languages {sorted(version_languages)}")
     fixed = pe.VS_FIXEDFILEINFO[0]
     expect(fixed.FileType == 2, f"file type {fixed.FileType}, expected VFT_DLL (2)")
-    expect((fixed.FileVersionMS, fixed.FileVersionLS) == (0x00010001, 0),
-           "file version is not 1.1.0.0")
+    for ms, ls, what in ((fixed.FileVersionMS, fixed.FileVersionLS, "file"),
+                         (fixed.ProductVersionMS, fixed.ProductVersionLS, "product")):
+        expect((ms, ls) == (major << 16 | minor, patch << 16),
+               f"{what} version is {ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}, expected {version}.0")
     tables = {}
     translations = []
     for info in pe.FileInfo[0]:
@@ -88,7 +93,8 @@ def main():
     for key in ("CompanyName", "FileDescription", "ProductName", "LegalCopyright",
                 "FileVersion", "ProductVersion"):
         expect(bool(strings.get(key)), f"{key} is empty")
-    expect(strings.get("FileVersion") == "1.1.0.0", f"FileVersion {strings.get('FileVersion')!r}")
+    for key in ("FileVersion", "ProductVersion"):
+        expect(strings.get(key) == version, f"{key} {strings.get(key)!r}, expected {version!r}")
     expect(any("0x04e4" in t.lower() and "0x0409" in t.lower() for t in translations),
            f"translation {translations}")
 
