@@ -161,26 +161,15 @@ void StagedOutput::commit() {
 }
 
 // Each frame alone is atomic: readers see the old file or the whole new one. Its data
-// and its new name reach the disk before the next frame's, so a machine that goes down
-// leaves whole frames under their names.
+// was flushed as it was written, and its new name reaches the disk before the next
+// frame's, so a machine that goes down leaves whole frames under their names.
 void StagedOutput::publish(const std::string& finalPath, std::atomic<bool>& published) {
-    std::string temporary;
-    {
-        std::lock_guard lock(mutex_);
-        for (const Entry& e : entries_) {
-            if (e.final == finalPath) temporary = e.temporary;
-        }
-    }
-    if (temporary.empty()) return;  // abandoned meanwhile
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
     std::lock_guard lock(mutex_);
     const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const Entry& e) { return e.final == finalPath; });
-    if (entry == entries_.end()) return;
+    if (entry == entries_.end()) return;  // abandoned meanwhile
+    struct stat old {};
+    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) TakeOver(entry->temporary, finalPath, old);
     if (::rename(entry->temporary.c_str(), finalPath.c_str()) != 0) {
         throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
     }
