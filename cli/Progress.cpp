@@ -19,10 +19,11 @@ std::string MinutesAndSeconds(double seconds) {
 
 } // namespace
 
-Progress::Progress(int total, Style style, std::string label)
+Progress::Progress(int total, Style style, std::string label, std::chrono::milliseconds interval)
     : total_(total),
       style_(total > 0 ? style : Style::None),
       label_(std::move(label)),
+      interval_(interval),
       start_(std::chrono::steady_clock::now()),
       lastDraw_(start_) {}
 
@@ -55,7 +56,7 @@ void Progress::frameDone() {
         if (done_ < total_ && drawn_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
         lastDraw_ = now;
         draw(done_ == total_);
-    } else if (style_ == Style::Log && done_ < total_ && now - lastDraw_ >= kLogInterval) {
+    } else if (style_ == Style::Log && done_ < total_ && now - lastDraw_ >= interval_) {
         lastDraw_ = now;
         logLine(false);
     }

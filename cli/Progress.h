@@ -15,8 +15,11 @@ class Progress {
 public:
     enum class Style { None, Bar, Log };
 
+    // How often the Log style writes a line at most.
+    static constexpr std::chrono::milliseconds kLogInterval{5000};
+
     // `label` starts each line of the Log style: "speklor render: chunk 5/8: frames 25-30".
-    Progress(int total, Style style, std::string label = "");
+    Progress(int total, Style style, std::string label = "", std::chrono::milliseconds interval = kLogInterval);
     ~Progress();  // ends the bar's line
 
     void frameDone();  // thread-safe
@@ -33,9 +36,6 @@ public:
     // The style for `quiet` on this stderr, for a run of `frames` frames.
     static Style StyleFor(bool quiet, std::size_t frames);
 
-    // How often the Log style writes a line at most.
-    static constexpr std::chrono::seconds kLogInterval{5};
-
 private:
     void draw(bool final);
     void logLine(bool final);
@@ -45,6 +45,7 @@ private:
     int done_ = 0;
     Style style_;
     std::string label_;
+    std::chrono::milliseconds interval_;
     bool drawn_ = false;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;

@@ -4,6 +4,7 @@
 // that fails or is stopped, and logs that say how far a task got.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -69,16 +70,39 @@ TEST_F(FarmRun, EveryFormatIsTheSameBytesEveryRunAndEveryChunk) {
 }
 
 // The image library's own threads count against --threads: one thread is one CPU's
-// worth of time, while an EXR or TIFF sequence is read and written.
+// worth of time, while an EXR or TIFF sequence is read and written. Without --threads
+// the CPUs the program may run on decide, as a farm's task plugin or taskset sets them.
 TEST_F(FarmRun, OneThreadUsesOneCpu) {
-    for (const char* ext : {"exr", "tif"}) {
-        SCOPED_TRACE(ext);
-        fs::create_directories(at(ext));
-        Plates(at(ext), 8, ext, 1024, 1024);
+    const struct {
+        const char* ext;
+        bool pinned;  // run on one CPU, without --threads
+    } cases[] = {{"exr", false}, {"tif", false}, {"exr", true}};
+    for (const auto& c : cases) {
+        const std::string ext = c.ext;
+        SCOPED_TRACE(ext + (c.pinned ? " on one CPU" : " with --threads 1"));
+        if (!fs::exists(at(ext))) {
+            fs::create_directories(at(ext));
+            Plates(at(ext), 8, ext, 1024, 1024);
+        }
+        std::vector<std::string> more{"--frames", "1-8", "--compression", "zip"};
+        if (!c.pinned) more.insert(more.end(), {"--threads", "1"});
+        // The child inherits the mask of the thread that starts it.
+        cpu_set_t all;
+        ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+        if (c.pinned) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        }
         const auto start = Clock::now();
-        const RunningProgram p = StartProgram(folder_, Render(std::string(ext) + "/p.#." + ext, std::string(ext) +
-                                                              "/o.#." + ext,
-                                                              {"--frames", "1-8", "--threads", "1", "--compression", "zip"}));
+        const RunningProgram p = StartProgram(folder_, Render(ext + "/p.#." + ext, ext + "/o.#." + ext, more));
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
         // On a loaded machine extra threads may get little time, so they are counted too:
         // every thread that ran at all (libraries may start idle ones of their own).
         std::map<std::string, long> ticks;  // by thread id
