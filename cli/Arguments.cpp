@@ -115,7 +115,8 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
                                                 "input frame found)")
         ->type_name("LIST");
     render->add_option("--chunk", args.chunk, "render only the K-th of N equal parts of the frames, for a render "
-                                             "farm; the parts together give exactly the frames of one run")
+                                             "farm; the parts together give exactly the frames of one run (with "
+                                             "an input pattern, give the list with --frames)")
             ->type_name("K/N");
     render->add_flag("--skip-existing", args.skipExisting,
                      "leave alone every frame whose output file exists and render the rest");
@@ -123,7 +124,7 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
               "--commit", [&args](const std::string& mode) { args.commitEachFrame = mode == "frame"; },
               "when outputs take their names: all, the default, once every output is done, so a failure "
               "leaves nothing; frame as soon as each frame is whole, so a failure keeps the finished frames")
-        ->check(CLI::IsMember({"all", "frame"}))
+        ->check(CLI::IsMember({"all", "frame"}).description(""))
         ->type_name("all|frame");
     render->add_flag("--check", args.check,
                      "make every check of the render (options, module, inputs, output folders, frame list), "
