@@ -34,6 +34,10 @@ Frame lists: 1-48, 1-48x2 (every second frame), 1,5,10-20.
 Choices are the module's own texts, in any case, with dashes or spaces: see speklor info.
 )";
 
+struct ReferenceRequest {
+    std::string kind;
+};
+
 void PrintExitStatuses(std::ostream& os) {
     os << "Exit status:\n";
     for (const ExitStatus* status : kExitStatuses) {
@@ -86,7 +90,7 @@ std::optional<std::string> UnknownWord(int argc, const char* const* argv, const 
 }
 
 void AddShared(CLI::App& sub, Arguments& args) {
-    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program)")
+    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program, or in ../lib/speklor/ from it)")
         ->type_name("FILE");
     sub.add_option("--threads", args.threads, "frames rendered at once (default: every core)")
         ->check(CLI::Range(1u, 4096u))
@@ -100,6 +104,17 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     Arguments args;
     CLI::App app(kDescription, "speklor");
     app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
+    // Hidden: the build writes the manual page and the shell completion with it.
+    app.add_option_function<std::string>(
+           "--reference",
+           [](const std::string& kind) {
+               if (kind != "man" && kind != "bash-completion") {
+                   throw CliError(kExitUsage, "--reference takes man or bash-completion, not '" + kind + "'", "");
+               }
+               throw ReferenceRequest{kind};
+           },
+           "write the manual page or the bash completion")
+        ->group("");
     app.require_subcommand(1, 1);
     app.get_formatter()->column_width(34);
 
@@ -169,6 +184,10 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
         if (render->parsed()) PrintDeclaredChoices(std::cout, args.module);
         std::cout << "\n" << kFooter << "\n";
         PrintExitStatuses(std::cout);
+        return std::nullopt;
+    } catch (const ReferenceRequest& request) {
+        const ReferenceTexts texts{kProjectSummary, kFooter, DeclaredChoices(std::nullopt)};
+        (request.kind == "man" ? WriteManualPage : WriteBashCompletion)(std::cout, app, texts);
         return std::nullopt;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
