@@ -168,7 +168,8 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
             } catch (const CliError& e) {
                 const std::vector<std::int32_t> missing = notWritten();
                 if (!missing.empty()) {
-                    throw CliError(ExitStatus{e.status(), {}}, std::string(e.what()) + "; " + FramesNamed(missing) + " not written");
+                    throw CliError(ExitStatus{e.status(), {}},
+                                   std::string(e.what()) + "; " + FramesNamed(missing) + " not written");
                 }
                 throw;
             }

@@ -29,7 +29,9 @@ void LimitLibraryThreads(unsigned helpers) {
     // OpenImageIO makes its pool, a thread for every core, on the first look at it, setting
     // its size included; the pool's size on making comes from this variable. The first call
     // comes before any other thread of ours, while changing the environment is safe.
-    static const bool sized = [&] { return ::setenv("OPENIMAGEIO_THREADS", std::to_string(extra + 1).c_str(), 1) == 0; }();
+    static const bool sized = [&] {
+        return ::setenv("OPENIMAGEIO_THREADS", std::to_string(extra + 1).c_str(), 1) == 0;
+    }();
     (void)sized;
     // OpenImageIO's "threads" counts the calling thread: its pool holds one fewer.
     OIIO::attribute("threads", extra + 1);

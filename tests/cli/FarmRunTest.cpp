@@ -152,7 +152,8 @@ TEST_F(FarmRun, CheckWritesNothingAndPrintsTheWholeList) {
               "frames: 1-3,7,9\n");
     EXPECT_EQ(FolderChanges(before, Snapshot(folder_)), "");
     // Fixed as --frames, the list is the one each part then splits.
-    const ProgramResult part = run(Render("p.%d.png", "out/o.#.png", {"--check", "--frames", "1-3,7,9", "--chunk", "2/2"}));
+    const ProgramResult part =
+        run(Render("p.%d.png", "out/o.#.png", {"--check", "--frames", "1-3,7,9", "--chunk", "2/2"}));
     ASSERT_EQ(part.status, 0) << part.err;
     EXPECT_NE(part.out.find("2 frames (chunk 2/2 of 5 frames)"), std::string::npos) << part.out;
 }
