@@ -33,7 +33,8 @@ struct Arguments {
     std::optional<std::string> compression;  // NAME[:LEVEL] of the output frames
     ControlRequest controls;
     bool legacy = false;
-    int framesPerSecond = 24;
+    std::optional<int> framesPerSecond;  // of a GIF output; kGifDefaultFramesPerSecond when not given
+    std::optional<int> gifSize;          // the most pixels a side of a GIF's frames
 
     // demo
     std::string demoFolder = "speklor-demo";
