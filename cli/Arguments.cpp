@@ -45,7 +45,7 @@ void PrintExitStatuses(std::ostream& os) {
         const std::string code = std::to_string(status->code);
         os << "  " << code << std::string(5 - code.size(), ' ') << status->meaning << "\n";
     }
-    os << "Nothing is written unless the whole command succeeds.\n";
+    os << "Nothing is written unless the whole command succeeds (with --commit frame the finished frames stay).\n";
 }
 
 // CLI11's own messages may end in a second line pointing at --help; ours is one line.
@@ -131,10 +131,20 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
                                                 "input frame found)")
         ->type_name("LIST");
     render->add_option("--chunk", args.chunk, "render only the K-th of N equal parts of the frames, for a render "
-                                             "farm; the parts together give exactly the frames of one run")
+                                             "farm; the parts together give exactly the frames of one run (with "
+                                             "an input pattern, give the list with --frames)")
             ->type_name("K/N");
     render->add_flag("--skip-existing", args.skipExisting,
                      "leave alone every frame whose output file exists and render the rest");
+    render->add_option_function<std::string>(
+              "--commit", [&args](const std::string& mode) { args.commitEachFrame = mode == "frame"; },
+              "when outputs take their names: all, the default, once every output is done, so a failure "
+              "leaves nothing; frame as soon as each frame is whole, so a failure keeps the finished frames")
+        ->check(CLI::IsMember({"all", "frame"}).description(""))
+        ->type_name("all|frame");
+    render->add_flag("--check", args.check,
+                     "make every check of the render (options, module, inputs, output folders, frame list), "
+                     "print the frame list and write nothing");
     render->add_option("--compression", args.compression,
                        "compression of the output frames in OpenImageIO's spellings: zip:1, lzw, piz, dwaa:45, "
                        "none, ...; checked against the output format (default: zip:1 for PNG and TIFF, the "

@@ -28,6 +28,8 @@ struct Arguments {
     std::optional<std::string> contactSheet;
     std::optional<std::string> chunk;  // K/N: only the K-th of N parts of the frames
     bool skipExisting = false;
+    bool commitEachFrame = false;  // --commit frame: each frame renamed into place once whole
+    bool check = false;            // --check: every check of a render, nothing written
     std::optional<std::string> compression;  // NAME[:LEVEL] of the output frames
     ControlRequest controls;
     bool legacy = false;

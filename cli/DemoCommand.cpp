@@ -60,7 +60,7 @@ int RunDemo(const Arguments& args) {
     settings.values = controls.values;
     settings.angle = controls.angle;
     settings.threads = args.threads;
-    settings.progress = Progress::WantedFor(args.quiet);
+    settings.progress = Progress::WantedFor(args.quiet) ? Progress::Style::Bar : Progress::Style::None;
     settings.command = "demo";
     RenderSequence(session, plan, settings);
 

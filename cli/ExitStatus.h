@@ -25,7 +25,7 @@ inline constexpr ExitStatus kExitUsage{
        "read-only output folder, output file that cannot be written or is no regular file, output same as "
        "input, output format without alpha"};
 inline constexpr ExitStatus kExitModule{3, "the module file is missing, is not a module, or failed to set up"};
-inline constexpr ExitStatus kExitInterrupted{130, "interrupted; nothing written"};
+inline constexpr ExitStatus kExitInterrupted{130, "interrupted; nothing written (with --commit frame the finished frames stay)"};
 
 // Every status the program exits with, in the order the help and the README list them.
 inline constexpr const ExitStatus* kExitStatuses[] = {&kExitOk, &kExitRender, &kExitUsage, &kExitModule,

@@ -125,4 +125,36 @@ FrameRangeResult ParseFrameRange(std::string_view text) noexcept {
     return result;
 }
 
+std::string FrameRangeText(const std::vector<std::int32_t>& frames) {
+    std::string text;
+    for (std::size_t i = 0; i < frames.size();) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(frames[i]);
+        // Three frames make a run of any step; two only a run of 1.
+        std::size_t last = i;
+        const std::int64_t step = i + 1 < frames.size() ? std::int64_t{frames[i + 1]} - frames[i] : 0;
+        if (i + 2 < frames.size() && std::int64_t{frames[i + 2]} - frames[i + 1] == step) {
+            while (last + 1 < frames.size() && std::int64_t{frames[last + 1]} - frames[last] == step) ++last;
+        } else if (step == 1) {
+            last = i + 1;
+        }
+        if (last > i) {
+            text += '-' + std::to_string(frames[last]);
+            if (step != 1) text += 'x' + std::to_string(step);
+        }
+        i = last + 1;
+    }
+    return text;
+}
+
+std::string FramesNamed(const std::vector<std::int32_t>& frames, std::size_t most) {
+    std::string text = FrameRangeText(frames);
+    if (text.size() > most) {
+        const std::size_t comma = text.rfind(',', most);
+        text = text.substr(0, comma == std::string::npos ? most : comma) + ",... (" + std::to_string(frames.size()) +
+               " frames)";
+    }
+    return (frames.size() == 1 ? "frame " : "frames ") + text;
+}
+
 } // namespace speklor::cli

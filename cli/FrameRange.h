@@ -26,4 +26,12 @@ struct FrameRangeResult {
 // Never throws for any input; a malformed list gives a one-line error.
 FrameRangeResult ParseFrameRange(std::string_view text) noexcept;
 
+// A list in that syntax, runs of even steps taken greedily, that reads back as `frames`
+// (ascending, each frame once): {1, 2, 3, 5, 7, 9, 20} gives "1-3,5-9x2,20".
+std::string FrameRangeText(const std::vector<std::int32_t>& frames);
+
+// FrameRangeText for a message: "frame 7", "frames 1-3,5-9x2", cut short after about
+// `most` characters with the count of frames ("frames 1,4,9,... (40 frames)").
+std::string FramesNamed(const std::vector<std::int32_t>& frames, std::size_t most = 80);
+
 } // namespace speklor::cli

@@ -22,6 +22,7 @@
 
 #include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
+#include "cli/ReproducibleMetadata.h"
 #include "controls/PrintableText.h"
 
 namespace speklor::cli {
@@ -377,6 +378,7 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
                             FormatAssociationOf(out->format_name()) == AlphaAssociation::Either;
     if (!associated) spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
+    DropVaryingMetadata(spec);
     std::vector<std::uint8_t> rgba(image.pixels.size());
     const std::uint8_t* src = image.pixels.data();
     for (std::size_t i = 0; i < rgba.size(); i += 4) {

@@ -50,10 +50,18 @@ InterruptWatch::InterruptWatch() noexcept { gWatches.fetch_add(1); }
 InterruptWatch::~InterruptWatch() { gWatches.fetch_sub(1); }
 
 void ExitInterrupted(const std::string& command) noexcept {
+    std::string what;
+    try {
+        what = std::string(kInterruptedMessage);
+    } catch (...) {
+    }
+    ExitInterrupted(command, what);
+}
+
+void ExitInterrupted(const std::string& command, const std::string& what) noexcept {
     std::string line;
     try {
-        line = "speklor" + (command.empty() ? std::string() : " " + command) + ": " + std::string(kInterruptedMessage) +
-               "\n";
+        if (!what.empty()) line = "speklor" + (command.empty() ? std::string() : " " + command) + ": " + what + "\n";
     } catch (...) {
         line.clear();
     }

@@ -30,5 +30,8 @@ public:
 // status at once, without waiting for other threads or running destructors: what
 // they hold is abandoned, and the caller has removed whatever they were writing.
 [[noreturn]] void ExitInterrupted(const std::string& command) noexcept;
+// The same with `what` in place of kInterruptedMessage, for a run that has put some
+// outputs in place already.
+[[noreturn]] void ExitInterrupted(const std::string& command, const std::string& what) noexcept;
 
 } // namespace speklor::cli

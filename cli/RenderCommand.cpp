@@ -7,8 +7,11 @@
 #include "cli/Commands.h"
 #include "cli/Compression.h"
 #include "cli/ExitStatus.h"
+#include "cli/FramePattern.h"
+#include "cli/FrameRange.h"
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
+#include "cli/InputCheck.h"
 #include "cli/Interrupt.h"
 #include "cli/ModuleSession.h"
 #include "cli/NumberText.h"
@@ -17,6 +20,7 @@
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
 #include "cli/TemporaryName.h"
+#include "cli/ThreadCount.h"
 #include "controls/PrintableText.h"
 
 namespace speklor::cli {
@@ -41,6 +45,32 @@ std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) 
            Frames(plan.listLength);
 }
 
+// A part of a list that each task would find for itself in the input folder: tasks
+// that start while frames are still arriving would split different lists.
+void RefuseChunkOfFoundFrames(const Arguments& args) {
+    if (!args.chunk || args.frames) return;
+    const FramePatternResult in = ParseFramePattern(args.input);
+    if (!in.ok() || !in.pattern.isSequence) return;
+    throw CliError(kExitUsage, "--chunk needs --frames with an input pattern, so that every part splits the same "
+                               "list rather than the files each finds; give the whole list, e.g. --frames 1-48 "
+                               "(speklor-slurm fixes it when the job is submitted)");
+}
+
+// "speklor render: chunk 5/8: frames 25-30": which frames a log's progress lines are about.
+std::string ProgressLabel(const std::optional<Chunk>& chunk, const SequencePlan& plan) {
+    std::string label = "speklor render: ";
+    std::vector<std::int32_t> frames = plan.frames;
+    if (chunk) {
+        const ChunkSpan span = SpanOf(*chunk, plan.frames.size());
+        frames.assign(plan.frames.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                      plan.frames.begin() + static_cast<std::ptrdiff_t>(span.end));
+        label += "chunk " + std::to_string(chunk->index) + "/" + std::to_string(chunk->count) + ": ";
+    }
+    label += FramesNamed(frames);
+    if (plan.skipped > 0) label += " (" + std::to_string(plan.skipped) + " already there)";
+    return label;
+}
+
 // --fps and --gif-size shape the animated GIF alone: a frame file carries no rate, so
 // either given for other outputs would be ignored without a word.
 void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
@@ -61,6 +91,9 @@ void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
 } // namespace
 
 int RunRender(const Arguments& args) {
+    // Until the frames start, only headers are read: no thread of the library's is worth it.
+    LimitLibraryThreads(0);
+    RefuseChunkOfFoundFrames(args);
     FrameSelection selection;
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;
@@ -78,6 +111,20 @@ int RunRender(const Arguments& args) {
         // read it as most of the strength; here it is hardly any.
         std::cerr << "speklor: note: the amount is " << NumberText(controls.values.amountPercent)
                   << " percent, hardly any noise; for half the strength give --amount 50\n";
+    }
+
+    if (args.check) {
+        CheckInputsReadable(plan);
+        if (!args.quiet) {
+            std::cout << "speklor render: check passed, nothing written: " << Frames(plan.jobs.size())
+                      << (PartOf(selection.chunk, plan).empty() ? "" : " (" + PartOf(selection.chunk, plan) + ")")
+                      << " to " << args.output;
+            if (plan.skipped > 0) std::cout << "; " << plan.skipped << " already there";
+            std::cout << "\n";
+        }
+        // The whole list, in --frames syntax, for a submitter to hand every task.
+        std::cout << "frames: " << FrameRangeText(plan.frames) << "\n";
+        return kExitOk;
     }
 
     // A run killed on this machine left its temporary files; they go now, before any
@@ -105,7 +152,9 @@ int RunRender(const Arguments& args) {
     settings.values = controls.values;
     settings.angle = controls.angle;
     settings.threads = args.threads;
-    settings.progress = Progress::WantedFor(args.quiet);
+    settings.progress = Progress::StyleFor(args.quiet, plan.listLength);
+    settings.progressLabel = ProgressLabel(selection.chunk, plan);
+    settings.commitEachFrame = args.commitEachFrame;
     settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
     settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
     settings.compression = compression;

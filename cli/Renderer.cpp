@@ -15,12 +15,14 @@
 
 #include "cli/ContactSheet.h"
 #include "cli/ExitStatus.h"
+#include "cli/FrameRange.h"
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
 #include "cli/MemoryBudget.h"
 #include "cli/Progress.h"
 #include "cli/StagedOutput.h"
+#include "cli/ThreadCount.h"
 
 namespace speklor::cli {
 namespace {
@@ -60,8 +62,9 @@ long long FrameCost(const ImageSize& size, bool stillInput) {
 
 long long ImageBytes(const ArgbImage& image) { return static_cast<long long>(image.pixels.size()); }
 
-unsigned ThreadsFor(unsigned wanted, std::size_t frames) {
-    const unsigned threads = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+// The frames' own threads: one a frame at most, the rest of the run's threads left to
+// the image library.
+unsigned WorkersFor(unsigned threads, std::size_t frames) {
     return std::max(1u, static_cast<unsigned>(std::min<std::size_t>(threads, frames)));
 }
 
@@ -125,13 +128,52 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
     const std::size_t count = plan.jobs.size();
+    const unsigned threads = ThreadsWanted(settings.threads);
+    const unsigned workers = WorkersFor(threads, count);
     MemoryBudget budget = MemoryBudget::ForThisMachine();
     StagedOutput staged;
-    Progress progress(static_cast<int>(count), settings.progress);
+    Progress progress(static_cast<int>(count), settings.progress, settings.progressLabel);
+    // The frames in place under their own names: with commitEachFrame, those finished.
+    std::vector<std::atomic<bool>> inPlace(count);
+    auto notWritten = [&] {
+        std::vector<std::int32_t> frames;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!inPlace[i].load()) frames.push_back(plan.jobs[i].frame);
+        }
+        return frames;
+    };
+    // What an interrupt leaves: nothing, or the frames finished.
+    auto interrupted = [&] {
+        const std::vector<std::int32_t> missing = notWritten();
+        if (missing.size() == count) return std::string(kInterruptedMessage);
+        return "interrupted; " + FramesNamed(missing) + " not written, the " + std::to_string(count - missing.size()) +
+               " finished are in place";
+    };
     const std::function<void()> abandon = [&] {
         staged.abandon();
         progress.stop();
-        ExitInterrupted(settings.command);
+        std::string what;
+        try {
+            what = interrupted();
+        } catch (...) {
+        }
+        ExitInterrupted(settings.command, what);
+    };
+    // A failed sequence names what it did not write, as a farm task's log must.
+    auto rethrow = [&](std::exception_ptr failure) {
+        if (plan.listLength > 1) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const CliError& e) {
+                const std::vector<std::int32_t> missing = notWritten();
+                if (!missing.empty()) {
+                    throw CliError(ExitStatus{e.status(), {}},
+                                   std::string(e.what()) + "; " + FramesNamed(missing) + " not written");
+                }
+                throw;
+            }
+        }
+        std::rethrow_exception(failure);
     };
 
     std::atomic<bool> failed{false};
@@ -148,6 +190,7 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
 
     LoadedImage still;
     if (plan.stillInput) {
+        LimitLibraryThreads(threads - 1);
         RunWatched(
             1,
             [&] {
@@ -158,7 +201,7 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
                 }
             },
             abandon);
-        if (error) std::rethrow_exception(error);
+        if (error) rethrow(error);
         budget.keep(ImageBytes(still.image));
     }
     ClampedValues clamped = still.clamped;
@@ -196,6 +239,7 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
                     const StagedOutput::Held file = staged.stageHeld(job.output);
                     WriteImage(job.output, file.path, rendered, &input.origin,
                                settings.compression ? &*settings.compression : nullptr);
+                    if (settings.commitEachFrame) staged.publish(job.output, inPlace[i]);
                 }
                 if (!sheetTiles.empty()) {
                     sheetTiles[i] = OverCheckerboard(rendered, tileSide);
@@ -211,9 +255,10 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
             fail();
         }
     };
-    RunWatched(ThreadsFor(settings.threads, count), work, abandon);
-    if (error) std::rethrow_exception(error);
-    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    LimitLibraryThreads(threads - workers);
+    RunWatched(workers, work, abandon);
+    if (error) rethrow(error);
+    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
 
     if (!gifFrames.empty()) {
         for (const ArgbImage& f : gifFrames) {
@@ -224,6 +269,7 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
         }
     }
     // The previews are written while this thread watches, as the frames were.
+    LimitLibraryThreads(threads - 1);
     RunWatched(
         1,
         [&] {
@@ -241,10 +287,11 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
             }
         },
         abandon);
-    if (error) std::rethrow_exception(error);
+    if (error) rethrow(error);
     // Once the renames have begun they are finished: a signal during them changes nothing.
-    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
     staged.commit();
+    progress.finish();
     return clamped;
 }
 

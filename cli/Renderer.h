@@ -1,6 +1,7 @@
 // Renders a planned sequence through one loaded module: frames in parallel, each
 // with its own records and values, written under temporary names and renamed only
-// when every frame, the contact sheet and the GIF are done.
+// when every frame, the contact sheet and the GIF are done, or with commitEachFrame
+// each frame as soon as it is whole.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/ModuleSession.h"
+#include "cli/Progress.h"
 #include "cli/Sequence.h"
 
 namespace speklor::cli {
@@ -19,15 +21,19 @@ struct RenderSettings {
     ControlValues values;
     AngleAnimation angle;
     unsigned threads = 0;  // 0: every core
-    bool progress = false;
+    Progress::Style progress = Progress::Style::None;
+    std::string progressLabel;  // starts each progress line of a log
+    bool commitEachFrame = false;  // each frame renamed into place once whole, not all at the end
     int framesPerSecond = kGifDefaultFramesPerSecond;  // of a GIF output
     int gifMaxSide = kGifDefaultMaxSide;  // GIF frames are shrunk to at most this a side
     std::optional<OutputCompression> compression;  // of the frames; ours by default
     std::string command = "render";  // the subcommand, for the message of an interrupt
 };
 
-// Throws CliError; on failure nothing of the outputs is left behind. Returns the float
-// values that reading the inputs clamped, summed over the frames (a still input once).
+// Throws CliError; on failure nothing of the outputs is left behind, but for the frames
+// already in place with commitEachFrame. The message of a failed sequence names the
+// frames not written. Returns the float values that reading the inputs clamped, summed
+// over the frames (a still input once).
 ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
 
 } // namespace speklor::cli

@@ -168,6 +168,7 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
 
     plan.stillInput = !in.isSequence;
     plan.listLength = frames.size();
+    plan.frames = frames;
     const ChunkSpan span = selection.chunk ? SpanOf(*selection.chunk, frames.size()) : ChunkSpan{0, frames.size()};
     plan.jobs.reserve(span.end - span.begin);
     std::error_code ec;

@@ -22,6 +22,7 @@ struct FrameJob {
 struct SequencePlan {
     std::vector<FrameJob> jobs;  // in frame order
     std::size_t listLength = 0;  // frames in the whole list, chunks and skipped frames included
+    std::vector<std::int32_t> frames;  // that whole list, in order
     std::size_t skipped = 0;     // frames left alone because their output exists
     bool stillInput = false;     // one input image rendered at every frame
     std::string gif;             // animated GIF to write, or empty

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,29 @@ void StagedOutput::commit() {
         if (!d.kept.empty()) ::unlink(d.kept.c_str());
     }
     entries_.clear();
+}
+
+// Each frame alone is atomic: readers see the old file or the whole new one. Its data
+// was flushed as it was written, and its new name reaches the disk before the next
+// frame's, so a machine that goes down leaves whole frames under their names.
+void StagedOutput::publish(const std::string& finalPath, std::atomic<bool>& published) {
+    std::lock_guard lock(mutex_);
+    const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.final == finalPath; });
+    if (entry == entries_.end()) return;  // abandoned meanwhile
+    struct stat old {};
+    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) TakeOver(entry->temporary, finalPath, old);
+    if (::rename(entry->temporary.c_str(), finalPath.c_str()) != 0) {
+        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
+    }
+    entries_.erase(entry);
+    published.store(true);
+    const std::string folder = FolderOf(finalPath);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace speklor::cli

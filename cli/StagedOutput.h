@@ -3,6 +3,7 @@
 // leaves a partial file, half a sequence, or a truncated copy of an older output.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -44,6 +45,11 @@ public:
         int fd_;
     };
     Held stageHeld(const std::string& finalPath);
+
+    // Renames the file staged for `finalPath` into place now, alone, once it is on disk;
+    // it is then no longer this object's to commit or remove, and `published` is set.
+    // Does nothing after abandon(). Throws CliError (thread-safe).
+    void publish(const std::string& finalPath, std::atomic<bool>& published);
 
     // For an interrupt: waits for the stageHeld() calls under way, refuses later ones
     // and removes every temporary file, while writers may still be writing into them;

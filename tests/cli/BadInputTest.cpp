@@ -121,6 +121,25 @@ std::vector<BadCase> BadCases() {
         {"chunk with a contact sheet", nullptr,
          {"render", "in.png", "o.#.png", "--frames", "1-4", "--chunk", "1/2", "--contact-sheet", "s.png"}, 2,
          "contact sheet 's.png' needs every frame"},
+        {"chunk of the frames each part would find", [](const fs::path& d) { Sequence(d, {1, 2}); },
+         {"render", "f.#.png", "o.#.png", "--chunk", "1/2"}, 2,
+         "--chunk needs --frames with an input pattern, so that every part splits the same list"},
+        {"unknown commit mode", nullptr, {"render", "in.png", "out.png", "--commit", "each"}, 2, "--commit"},
+        // --check refuses what the render would, with the same status and line.
+        {"check finds a corrupt frame",
+         [](const fs::path& d) {
+             Sequence(d, {1, 2, 4});
+             WriteText(d / "f.0003.png", "not a picture");
+         },
+         {"render", "f.#.png", "o.#.png", "--check", "--amount", "5"}, 1, "cannot read 'f.0003.png'"},
+        {"check finds a frame too large", [](const fs::path& d) { WriteClaimedSizePng(d / "huge.png", 40000, 40000); },
+         {"render", "huge.png", "out.png", "--check", "--amount", "5"}, 1, "too large for the module's 32-bit row addressing"},
+        {"check finds a missing output folder", nullptr, {"render", "in.png", "nowhere/out.png", "--check"}, 2,
+         "output folder 'nowhere' does not exist"},
+        {"check finds a bad control", nullptr, {"render", "in.png", "out.png", "--check", "--noise", "sparkly"}, 2,
+         "--noise 'sparkly': unknown choice"},
+        {"check finds a missing module", nullptr, {"render", "in.png", "out.png", "--check", "--module", "nope.kdx"},
+         3, "module 'nope.kdx' does not exist"},
         {"compression the format does not know", nullptr, {"render", "in.png", "o.png", "--compression", "piz"}, 2,
          "--compression 'piz': the png format takes zip[:0-9]"},
         {"compression level beyond its range", nullptr, {"render", "in.png", "o.tif", "--compression", "zip:10"}, 2,

@@ -71,17 +71,21 @@ TEST_F(ExistingOutput, ReplacedFileKeepsItsModeOwnerAndGroup) {
         {{0666, u, 0}, true, {0666, u, g}},  // in a group not theirs: their own instead
         {{0666, 0, 0}, true, {0666, u, g}},  // root's, which they may write
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Describe(c.before) + (c.plain ? " as a plain user" : " as root"));
-        fs::remove(at("out.png"));
-        WriteText(at("out.png"), "older output");
-        ASSERT_EQ(chown(at("out.png").c_str(), c.before.uid, c.before.gid), 0);
-        ASSERT_EQ(chmod(at("out.png").c_str(), c.before.mode), 0);
-        const ProgramResult r = RunProgram(folder_, {"render", "in.png", "out.png", "--amount", "5", "--quiet"},
-                                           c.plain ? user : std::nullopt);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(ReadWholeFile(at("out.png")), "older output");
-        EXPECT_EQ(Describe(OwnerOf(at("out.png"))), Describe(c.after));
+    // A frame renamed into place on its own (--commit frame) takes them over as well.
+    for (const char* commit : {"all", "frame"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Describe(c.before) + (c.plain ? " as a plain user" : " as root") + ", --commit " + commit);
+            fs::remove(at("out.png"));
+            WriteText(at("out.png"), "older output");
+            ASSERT_EQ(chown(at("out.png").c_str(), c.before.uid, c.before.gid), 0);
+            ASSERT_EQ(chmod(at("out.png").c_str(), c.before.mode), 0);
+            const ProgramResult r =
+                RunProgram(folder_, {"render", "in.png", "out.png", "--amount", "5", "--quiet", "--commit", commit},
+                           c.plain ? user : std::nullopt);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(ReadWholeFile(at("out.png")), "older output");
+            EXPECT_EQ(Describe(OwnerOf(at("out.png"))), Describe(c.after));
+        }
     }
 }
 

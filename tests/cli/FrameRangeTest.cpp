@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace speklor::cli {
 namespace {
 
@@ -69,6 +71,50 @@ TEST(FrameRange, LargestListIsAccepted) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.frames.size(), kMaxFrames);
     EXPECT_EQ(r.frames.back(), 100000);
+}
+
+// A farm fixes the frame list it found as text once, for every task to read back.
+TEST(FrameRange, TextReadsBackAsTheSameFrames) {
+    const struct {
+        Frames frames;
+        const char* text;
+    } cases[] = {
+        {{7}, "7"},
+        {{0, 1}, "0-1"},
+        {{4, 9}, "4,9"},
+        {{1, 2, 3, 5, 7, 9, 20}, "1-3,5-9x2,20"},
+        {{10, 20, 30, 31}, "10-30x10,31"},
+        {{999999998, 999999999}, "999999998-999999999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FrameRangeText(c.frames), c.text);
+        EXPECT_EQ(ParseFrameRange(c.text).frames, c.frames) << c.text;
+    }
+    // Gaps of every size, and the largest list.
+    std::mt19937 random(21);
+    for (int round = 0; round < 200; ++round) {
+        Frames frames;
+        std::int32_t f = static_cast<std::int32_t>(random() % 5);
+        for (std::size_t n = random() % 300; n > 0; --n) {
+            frames.push_back(f);
+            f += 1 + static_cast<std::int32_t>(random() % (round % 2 == 0 ? 3 : 40));
+        }
+        if (frames.empty()) continue;
+        const FrameRangeResult r = ParseFrameRange(FrameRangeText(frames));
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.frames, frames) << FrameRangeText(frames);
+    }
+    Frames every(kMaxFrames);
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::int32_t>(2 * i);
+    EXPECT_EQ(FrameRangeText(every), "0-199998x2");
+}
+
+TEST(FrameRange, NamedInMessagesCutShort) {
+    EXPECT_EQ(FramesNamed({7}), "frame 7");
+    EXPECT_EQ(FramesNamed({25, 26, 27, 28, 29, 30}), "frames 25-30");
+    Frames scattered;
+    for (std::int32_t f = 1; f < 400; f *= 2) scattered.push_back(f + (f % 3));
+    EXPECT_EQ(FramesNamed(scattered, 20), "frames 2,4-5,10,17,34,65,... (9 frames)");
 }
 
 } // namespace

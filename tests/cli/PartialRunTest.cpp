@@ -59,7 +59,7 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
     } lists[] = {
         {"still input, every second frame", "still.png", {"--frames", "1-13x2"}, {2, 3, 10},
          {{"o.0001.png", "o.0003.png", "o.0005.png"}, {"o.0007.png", "o.0009.png"}, {"o.0011.png", "o.0013.png"}}},
-        {"frames found from the input pattern", "plate.%d.png", {}, {3},
+        {"frames of an input pattern, with gaps", "plate.%d.png", {"--frames", "2,3,5,8,13,21,34"}, {3},
          {{"o.0002.png", "o.0003.png", "o.0005.png"}, {"o.0008.png", "o.0013.png"}, {"o.0021.png", "o.0034.png"}}},
     };
     for (const auto& list : lists) {

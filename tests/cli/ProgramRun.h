@@ -22,6 +22,7 @@ namespace speklor::test {
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when it did not exit normally
     long peakKilobytes = 0;  // the most memory it held at once (ru_maxrss)
+    double cpuSeconds = 0;   // user and system time of all its threads
     std::string out;
     std::string err;
 };
@@ -142,6 +143,8 @@ inline ProgramResult WaitForProgram(const RunningProgram& p) {
     if (p.pid > 0 && wait4(p.pid, &wstatus, 0, &usage) == p.pid) {
         if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
         result.peakKilobytes = usage.ru_maxrss;
+        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.out = ReadWholeFile(p.outFile);
     result.err = ReadWholeFile(p.errFile);

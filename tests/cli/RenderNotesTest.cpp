@@ -37,8 +37,10 @@ TEST_F(RenderNotes, SayWhatHdrAndFloatInputsBecame) {
     const ProgramResult r =
         run({"render", "plate.#.exr", "out.#.exr", "--amount", "20", "--threads", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // stderr is no terminal here: the sequence's closing progress line comes first.
+    ASSERT_EQ(r.err.rfind("speklor render: frames 1-3: 3 of 3 done in ", 0), 0u) << r.err;
     EXPECT_EQ(
-        r.err,
+        r.err.substr(r.err.find('\n') + 1),
         "speklor: note: 'plate.0001.exr' has 32-bit float channels; the module works in 8 bits, so "
         "'out.0001.exr' holds its values rounded to 8 bits (256 levels, stored as half-float)\n"
         "speklor: note: 48 HDR values above 1 clamped to 1 in 2 of 3 frames: 8 bits hold 0 to 1 "
