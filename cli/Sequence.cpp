@@ -121,22 +121,12 @@ std::optional<std::pair<std::uintmax_t, std::uintmax_t>> FileId(const std::strin
 
 } // namespace
 
-SequencePlan PlanSequence(const std::string& input, const std::string& output,
-                          const std::optional<std::string>& frameList,
-                          const std::optional<std::string>& contactSheet,
-                          const FrameSelection& selection) {
-    const FramePattern in = Pattern("input", input);
-    const FramePattern out = Pattern("output", output);
-    SequencePlan plan;
-    const bool gif = !out.isSequence && IsGif(output);
-    if (gif) plan.gif = output;
-    if (contactSheet) {
-        if (Pattern("--contact-sheet", *contactSheet).isSequence) {
-            throw CliError(kExitUsage, "--contact-sheet '" + *contactSheet + "' is one image; take the # out of its name");
-        }
-        plan.contactSheet = *contactSheet;
-    }
+namespace {
 
+// Step 1: the whole frame list: --frames, or the frames an input pattern finds, or
+// frame 1 alone for a still rendered to one file.
+std::vector<std::int32_t> FrameList(const std::string& input, const FramePattern& in, const std::string& output,
+                                    const FramePattern& out, bool gif, const std::optional<std::string>& frameList) {
     std::vector<std::int32_t> frames;
     if (frameList) {
         FrameRangeResult r = ParseFrameRange(*frameList);
@@ -154,8 +144,13 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         throw CliError(kExitUsage, "output '" + output + "' is one file but " + std::to_string(frames.size()) +
                                        " frames are to be rendered; put # in its name, or end it in .gif");
     }
+    return frames;
+}
 
-    // A contact sheet and a GIF hold every frame of the list, which a part of it cannot give.
+// Step 2: a contact sheet and a GIF hold every frame of the list, which a part of it
+// cannot give.
+void RefusePartialPreviews(const FrameSelection& selection, const std::string& output, bool gif,
+                           const std::optional<std::string>& contactSheet) {
     const char* partial = selection.chunk ? "--chunk" : selection.skipExisting ? "--skip-existing" : nullptr;
     if (partial && gif) {
         throw CliError(kExitUsage, std::string(partial) + " renders only some frames, but the animated GIF '" + output +
@@ -165,10 +160,14 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         throw CliError(kExitUsage, std::string(partial) + " renders only some frames, but the contact sheet '" +
                                        *contactSheet + "' needs every frame; make it in a run without " + partial);
     }
+}
 
-    plan.stillInput = !in.isSequence;
-    plan.listLength = frames.size();
-    plan.frames = frames;
+// Step 3: this run's frames, each with its input and output, those left alone by
+// --skip-existing counted instead; refuses inputs that are missing or unusable.
+void PlanJobs(SequencePlan& plan, const std::string& input, const FramePattern& in, const FramePattern& out,
+              const std::optional<std::string>& frameList, const FrameSelection& selection) {
+    const std::vector<std::int32_t>& frames = plan.frames;
+    const bool gif = !plan.gif.empty();
     const ChunkSpan span = selection.chunk ? SpanOf(*selection.chunk, frames.size()) : ChunkSpan{0, frames.size()};
     plan.jobs.reserve(span.end - span.begin);
     std::error_code ec;
@@ -210,9 +209,12 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
                                        (missing > 1 ? " (" + std::to_string(missing - 1) + " more missing)" : "") +
                                        check);
     }
+}
 
-    // Folders and formats, before any work is done.
-    const std::string firstOutput = gif ? plan.gif : FramePath(out, frames.front());
+// Step 4: the output folders and formats, before any work is done.
+void CheckOutputFolders(const SequencePlan& plan, const FramePattern& out) {
+    const bool gif = !plan.gif.empty();
+    const std::string firstOutput = gif ? plan.gif : FramePath(out, plan.frames.front());
     CheckFolder("output", firstOutput);
     if (gif) {
         CheckAnimatedGif(plan.gif);
@@ -223,25 +225,31 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         CheckFolder("--contact-sheet", plan.contactSheet);
         CheckWritableFormat(plan.contactSheet, false);
     }
+}
 
-    // Never overwrite an input, whatever the spelling of the paths. Every input of the
-    // list counts, not only this part's: another part may be reading it meanwhile.
-    std::set<std::string> inputKeys;
-    std::set<std::pair<std::uintmax_t, std::uintmax_t>> inputIds;
-    for (std::int32_t f : frames) {
-        const std::string path = FramePath(in, f);
-        inputKeys.insert(PathKey(path));
-        if (auto id = FileId(path)) inputIds.insert(*id);
-        if (plan.stillInput) break;
+// Step 5: every output named once, none of them an input, whatever the spelling of
+// the paths, and none that a shell redirection would refuse to replace.
+class OutputClaims {
+public:
+    // Every input of the list counts, not only this part's: another part may be
+    // reading it meanwhile.
+    OutputClaims(const SequencePlan& plan, const FramePattern& in) {
+        for (std::int32_t f : plan.frames) {
+            const std::string path = FramePath(in, f);
+            inputKeys_.insert(PathKey(path));
+            if (auto id = FileId(path)) inputIds_.insert(*id);
+            if (plan.stillInput) break;
+        }
     }
-    std::set<std::string> outputKeys;
-    auto claim = [&](const std::string& role, const std::string& path) {
+
+    void claim(const std::string& role, const std::string& path) {
+        std::error_code ec;
         if (fs::is_directory(path, ec)) {
             throw CliError(kExitUsage, role + " '" + path + "' is a folder; give a file name");
         }
         const std::string key = PathKey(path);
         const auto id = FileId(path);
-        if (inputKeys.count(key) || (id && inputIds.count(*id))) {
+        if (inputKeys_.count(key) || (id && inputIds_.count(*id))) {
             throw CliError(kExitUsage, role + " '" + path + "' is an input file; choose another output name");
         }
         // What is there already is refused where a shell redirection would be: a file
@@ -258,15 +266,48 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
                                                "; change its permissions or choose another name");
             }
         }
-        if (!outputKeys.insert(key).second) {
+        if (!outputKeys_.insert(key).second) {
             throw CliError(kExitUsage, role + " '" + path + "' would be written twice; choose another name");
         }
-    };
-    for (const FrameJob& job : plan.jobs) {
-        if (!job.output.empty()) claim("output", job.output);
     }
-    if (gif) claim("output", plan.gif);
-    if (!plan.contactSheet.empty()) claim("--contact-sheet", plan.contactSheet);
+
+private:
+    std::set<std::string> inputKeys_;
+    std::set<std::pair<std::uintmax_t, std::uintmax_t>> inputIds_;
+    std::set<std::string> outputKeys_;
+};
+
+} // namespace
+
+SequencePlan PlanSequence(const std::string& input, const std::string& output,
+                          const std::optional<std::string>& frameList,
+                          const std::optional<std::string>& contactSheet,
+                          const FrameSelection& selection) {
+    const FramePattern in = Pattern("input", input);
+    const FramePattern out = Pattern("output", output);
+    SequencePlan plan;
+    const bool gif = !out.isSequence && IsGif(output);
+    if (gif) plan.gif = output;
+    if (contactSheet) {
+        if (Pattern("--contact-sheet", *contactSheet).isSequence) {
+            throw CliError(kExitUsage, "--contact-sheet '" + *contactSheet + "' is one image; take the # out of its name");
+        }
+        plan.contactSheet = *contactSheet;
+    }
+
+    plan.frames = FrameList(input, in, output, out, gif, frameList);
+    RefusePartialPreviews(selection, output, gif, contactSheet);
+    plan.stillInput = !in.isSequence;
+    plan.listLength = plan.frames.size();
+    PlanJobs(plan, input, in, out, frameList, selection);
+    CheckOutputFolders(plan, out);
+
+    OutputClaims claims(plan, in);
+    for (const FrameJob& job : plan.jobs) {
+        if (!job.output.empty()) claims.claim("output", job.output);
+    }
+    if (gif) claims.claim("output", plan.gif);
+    if (!plan.contactSheet.empty()) claims.claim("--contact-sheet", plan.contactSheet);
     return plan;
 }
 
