@@ -8,9 +8,11 @@
 
 // GCC 12's own header starts its undefined vectors from themselves
 // (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
-// conversion; those lanes are never read.
+// conversion, and -Wuninitialized wherever a product is inlined into a constructor;
+// those lanes are never read.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
 #include <algorithm>
