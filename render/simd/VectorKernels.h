@@ -40,7 +40,9 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
 // three quarters of such a cache. The size is fixed rather than asked of the CPU:
 // under a hypervisor each CPUID leaf traps, and walking the cache leaves took 38 us
 // here, longer than rendering a small frame. Streaming stores need whole vectors on
-// aligned addresses, so every row must start on one.
+// aligned addresses, so every row must start on one. A window of a frame is stored
+// as the whole frame would be: its pieces, rendered one after another, fill the cache
+// as the whole frame does.
 inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20;  // source and output
 
 template <class V>
