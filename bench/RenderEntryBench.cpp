@@ -8,9 +8,12 @@
 // on one thread, against the same frame rendered whole through RenderNoiseImage. Each
 // iteration renders the frame both ways into the same output, so both meet the same
 // caches and the same load on the machine; the time reported is the tiles', and
-// "x_whole" is their time over the whole frame's in the same iterations.
+// "x_whole" is their time over the whole frame's in the same iterations. For scale,
+// "memcpy_x_whole" is the same ratio for a copy of the frame, tile by tile against
+// whole: what the tiles' order of memory alone costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -88,22 +91,40 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
     std::memset(output.view.data, 0, output.bytes);
     const SourceView from = source.source();
 
+    auto eachTile = [&](auto&& visit) {
+        for (std::int32_t y = 0; y < height; y += tile) {
+            const std::int32_t rows = std::min(tile, height - y);
+            for (std::int32_t x = 0; x < width; x += tile) visit(x, y, std::min(tile, width - x), rows);
+        }
+    };
     double wholeSeconds = 0;
     double tileSeconds = 0;
+    double wholeCopySeconds = 0;
+    double tileCopySeconds = 0;
     for (auto _ : state) {
+        const Clock::time_point copyStart = Clock::now();
+        std::memcpy(output.view.data, source.view.data, output.bytes);
+        benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
+            for (std::int32_t row = y; row < y + rows; ++row) {
+                std::memcpy(RowAddress(output.view, row) + std::size_t(x) * kPixelBytes,
+                            RowAddress(from, row) + std::size_t(x) * kPixelBytes, std::size_t(columns) * kPixelBytes);
+            }
+        });
+        benchmark::ClobberMemory();
+        const Clock::time_point tileCopied = Clock::now();
+        wholeCopySeconds += Seconds(copyStart, copied);
+        tileCopySeconds += Seconds(copied, tileCopied);
+
         const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(RenderNoiseImage(controls, from, output.view));
         benchmark::ClobberMemory();
         const Clock::time_point whole = Clock::now();
-        for (std::int32_t y = 0; y < height; y += tile) {
-            const std::int32_t rows = std::min(tile, height - y);
-            for (std::int32_t x = 0; x < width; x += tile) {
-                const std::int32_t columns = std::min(tile, width - x);
-                benchmark::DoNotOptimize(RenderNoiseWindow(controls, Window(from, x, y, columns, rows),
-                                                           Window(output.view, x, y, columns, rows),
-                                                           {x, y, width, height}));
-            }
-        }
+        eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
+            benchmark::DoNotOptimize(RenderNoiseWindow(controls, Window(from, x, y, columns, rows),
+                                                       Window(output.view, x, y, columns, rows), {x, y, width, height}));
+        });
         benchmark::ClobberMemory();
         const Clock::time_point tiled = Clock::now();
         wholeSeconds += Seconds(start, whole);
@@ -112,6 +133,7 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
     }
     state.counters["whole_ms"] = wholeSeconds / static_cast<double>(state.iterations()) * 1e3;
     state.counters["x_whole"] = tileSeconds / wholeSeconds;
+    state.counters["memcpy_x_whole"] = tileCopySeconds / wholeCopySeconds;
 }
 
 } // namespace
@@ -130,7 +152,6 @@ int main(int argc, char** argv) {
     for (const auto& [name, type] : types) {
         benchmark::RegisterBenchmark((std::string("Tiles/") + name).c_str(), Tiles, type)
             ->Args({3840, 2160, 64})
-            ->Args({1024, 1024, 64})
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
