@@ -3,14 +3,29 @@
 // OnePixel: a 1x1 render through RenderNoiseImage, the whole cost of a call that has
 // almost no pixels: the choice of instruction set, the floating-point state, the
 // front and the kernel's set-up.
+//
+// Tiles: a frame rendered as tiles through RenderNoiseWindow, one tile after another
+// on one thread, against the same frame rendered whole through RenderNoiseImage. Each
+// iteration renders the frame both ways into the same output, so both meet the same
+// caches and the same load on the machine; the time reported is the tiles', and
+// "x_whole" is their time over the whole frame's in the same iterations. For scale,
+// "memcpy_x_whole" is the same ratio for a copy of the frame, tile by tile against
+// whole: what the tiles' order of memory alone costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <random>
+#include <string>
 
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 #include "render/RenderNoiseImage.h"
+#include "render/RenderNoiseWindow.h"
 
 namespace speklor {
 namespace {
@@ -39,6 +54,88 @@ void OnePixel(benchmark::State& state, std::int32_t noiseType) {
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A frame as a host allocates it: rows packed, the first one cache-line aligned.
+struct Frame {
+    Frame(std::int32_t width, std::int32_t height)
+        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
+          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
+          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height, AlphaPosition::First} {}
+    SourceView source() const { return {view.data, view.rowBytes, view.width, view.height, view.alpha}; }
+    std::size_t bytes;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
+    ImageView view;
+};
+
+template <class Byte>
+BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height) {
+    return {RowAddress(frame, y) + static_cast<std::size_t>(x) * kPixelBytes, frame.rowBytes, width, height,
+            frame.alpha};
+}
+
+void Tiles(benchmark::State& state, std::int32_t noiseType) {
+    const std::int32_t width = static_cast<std::int32_t>(state.range(0));
+    const std::int32_t height = static_cast<std::int32_t>(state.range(1));
+    const std::int32_t tile = static_cast<std::int32_t>(state.range(2));
+    const NoiseControls controls = BenchControls(noiseType);
+    Frame source(width, height);
+    Frame output(width, height);
+    std::mt19937 random(1);
+    for (std::size_t n = 0; n < source.bytes; ++n) source.view.data[n] = static_cast<std::uint8_t>(random());
+    std::memset(output.view.data, 0, output.bytes);
+    const SourceView from = source.source();
+
+    auto eachTile = [&](auto&& visit) {
+        for (std::int32_t y = 0; y < height; y += tile) {
+            const std::int32_t rows = std::min(tile, height - y);
+            for (std::int32_t x = 0; x < width; x += tile) visit(x, y, std::min(tile, width - x), rows);
+        }
+    };
+    double wholeSeconds = 0;
+    double tileSeconds = 0;
+    double wholeCopySeconds = 0;
+    double tileCopySeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point copyStart = Clock::now();
+        std::memcpy(output.view.data, source.view.data, output.bytes);
+        benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
+            for (std::int32_t row = y; row < y + rows; ++row) {
+                std::memcpy(RowAddress(output.view, row) + std::size_t(x) * kPixelBytes,
+                            RowAddress(from, row) + std::size_t(x) * kPixelBytes, std::size_t(columns) * kPixelBytes);
+            }
+        });
+        benchmark::ClobberMemory();
+        const Clock::time_point tileCopied = Clock::now();
+        wholeCopySeconds += Seconds(copyStart, copied);
+        tileCopySeconds += Seconds(copied, tileCopied);
+
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(RenderNoiseImage(controls, from, output.view));
+        benchmark::ClobberMemory();
+        const Clock::time_point whole = Clock::now();
+        eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
+            benchmark::DoNotOptimize(RenderNoiseWindow(controls, Window(from, x, y, columns, rows),
+                                                       Window(output.view, x, y, columns, rows), {x, y, width, height}));
+        });
+        benchmark::ClobberMemory();
+        const Clock::time_point tiled = Clock::now();
+        wholeSeconds += Seconds(start, whole);
+        tileSeconds += Seconds(whole, tiled);
+        state.SetIterationTime(Seconds(whole, tiled));
+    }
+    state.counters["whole_ms"] = wholeSeconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["x_whole"] = tileSeconds / wholeSeconds;
+    state.counters["memcpy_x_whole"] = tileCopySeconds / wholeCopySeconds;
+}
+
 } // namespace
 } // namespace speklor
 
@@ -51,6 +148,12 @@ int main(int argc, char** argv) {
     for (const auto& [name, type] : types) {
         benchmark::RegisterBenchmark((std::string("OnePixel/") + name).c_str(), OnePixel, type)
             ->Unit(benchmark::kNanosecond);
+    }
+    for (const auto& [name, type] : types) {
+        benchmark::RegisterBenchmark((std::string("Tiles/") + name).c_str(), Tiles, type)
+            ->Args({3840, 2160, 64})
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

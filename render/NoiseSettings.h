@@ -55,13 +55,22 @@ struct NoiseSettings {
 static_assert(sizeof(NoiseSettings) == 36);
 static_assert(offsetof(NoiseSettings, phaseFraction) == 32);
 
+// What a kernel knows of the frame around its output when the output is a window of a
+// larger frame; all zero for a whole frame.
+struct WindowWalk {
+    // The frame's pixels from the end of one of the window's rows to the start of the
+    // next, which every stream moves on by.
+    std::uint32_t rowGap = 0;
+    // The whole frame's pixels, when more than the window's: a window's stores go past
+    // the caches when the whole frame's would, as its pieces together fill them as much.
+    std::int64_t framePixels = 0;
+};
+
 // A noise kernel: walks the output's width and height, reads the source at the same
 // row and column, writes only the output's pixels, and returns 0. Source and output
-// have the same alpha position. The output may be a window of a larger frame: the
-// seeds are then the streams' states at the window's first pixel, and at the end of
-// each row every stream moves on by `rowGap` pixels, the frame's pixels from there to
-// the next row's first (0 for a whole frame).
+// have the same alpha position. For a window of a frame the seeds are the streams'
+// states at the window's first pixel, and `window` says where the frame's next rows go.
 using NoiseKernel = std::int32_t (*)(const NoiseSettings* settings, const SourceView* source,
-                                     const ImageView* output, std::uint32_t rowGap);
+                                     const ImageView* output, WindowWalk window);
 
 } // namespace speklor

@@ -44,16 +44,21 @@ NoiseSettings SettingsFromPixel(const NoiseSettings& settings, std::int32_t nois
     NoiseSettings moved = settings;
     if (pixel == 0) return moved;
     // The draws per pixel are the plain sequences' own, which every kernel follows.
-    auto moveKeyframes = [&](std::uint64_t draws) {
+    auto moveKeyframes = [&](std::uint64_t drawsPerPixel) {
+        const SeedJump keyframes(drawsPerPixel * pixel);
         for (std::uint32_t* seed : {&moved.keySeed0, &moved.keySeed1, &moved.keySeed2, &moved.keySeed3})
-            *seed = StateAfterDraws(*seed, draws);
+            *seed = keyframes.From(*seed);
         moved.offsetSeed = StateAfterDraws(moved.offsetSeed, pixel);
     };
     switch (noiseType) {
-    case kUniformRandom: moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<false>::kDrawsPerPixel * pixel); break;
-    case kSquaredRandom: moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<true>::kDrawsPerPixel * pixel); break;
-    case kUniformAnimation: moveKeyframes(AnimatedNoise<false>::kKeyframeDrawsPerPixel * pixel); break;
-    case kSquaredAnimation: moveKeyframes(AnimatedNoise<true>::kKeyframeDrawsPerPixel * pixel); break;
+    case kUniformRandom:
+        moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<false>::kDrawsPerPixel * pixel);
+        break;
+    case kSquaredRandom:
+        moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<true>::kDrawsPerPixel * pixel);
+        break;
+    case kUniformAnimation: moveKeyframes(AnimatedNoise<false>::kKeyframeDrawsPerPixel); break;
+    case kSquaredAnimation: moveKeyframes(AnimatedNoise<true>::kKeyframeDrawsPerPixel); break;
     default: break;  // no kernel, no streams
     }
     return moved;

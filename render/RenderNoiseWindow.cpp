@@ -33,7 +33,10 @@ RenderOutcome RenderNoiseWindow(const NoiseControls& controls, const SourceView&
     // the next one starts.
     const std::uint64_t first = std::uint64_t(window.y) * std::uint64_t(window.frameWidth) + std::uint64_t(window.x);
     const NoiseSettings start = SettingsFromPixel(*settings, controls.noiseType, first);
-    kernel(&start, &source, &output, static_cast<std::uint32_t>(window.frameWidth - output.width));
+    WindowWalk walk;
+    walk.rowGap = static_cast<std::uint32_t>(window.frameWidth - output.width);
+    walk.framePixels = std::int64_t{window.frameWidth} * window.frameHeight;
+    kernel(&start, &source, &output, walk);
     return RenderOutcome::Rendered;
 }
 

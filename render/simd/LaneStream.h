@@ -24,21 +24,23 @@ public:
     static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
     static_assert(Stride * kWindow <= kMaxJump && Stride <= kMaxDrawsPerPixel);
 
-    // The first lane gets the state `steps` exact 16-bit steps after `seed`, the later
-    // lanes theirs by further exact steps: only these steps are right for seeds above
-    // 0x7FFFFFFF. Every state from there on lies in 0 .. 0x7FFFFFFF, where the modular
-    // product (MulMod) is exact, the fixed points 0 and 0x7FFFFFFF included.
+    // The first lane gets the state `steps` exact 16-bit steps after `seed` (a seed
+    // handed with no steps must be such a state already): only these steps are right
+    // for seeds above 0x7FFFFFFF. Every state from there on lies in 0 .. 0x7FFFFFFF,
+    // where the modular product is exact, the fixed points 0 and 0x7FFFFFFF included,
+    // so the other lanes are that state times a power of the multiplier: independent
+    // products rather than a window's worth of serial steps, which a render of a small
+    // window would otherwise spend most of its time in.
     LaneStream(std::uint32_t seed, int steps) {
-        std::uint32_t states[kWindow];
-        std::uint32_t state = seed;
-        for (int s = 0; s < steps; ++s) NextRandom(state);
-        for (int n = 0; n < kWindow; ++n) {
-            states[n] = state;
-            for (int s = 0; s < Stride; ++s) NextRandom(state);
-        }
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::Load(states + c * V::kLanes);
+        std::uint32_t first = seed;
+        for (int s = 0; s < steps; ++s) NextRandom(first);
+        std::uint32_t states[V::kLanes];
+        for (int j = 0; j < V::kLanes; ++j) states[j] = Jumped(first, kJump[Stride * j]);
         // 0x7FFFFFFF must stay itself: a stream sitting on that fixed point tells MulMod so.
-        tail_ = V::ModTailFor(state == kRandomModulus);
+        tail_ = V::ModTailFor(first == kRandomModulus);
+        chains_[0] = V::Load(states);
+        const Int chainJump = V::Broadcast(2 * kJump[Stride * V::kLanes]);
+        for (int c = 1; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c - 1], chainJump, tail_);
     }
 
     Int State(int chain) const { return chains_[chain]; }
@@ -50,14 +52,18 @@ public:
         for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
-    // Moves every lane on by a jump's pixels: at a row's end, from a remainder shorter
-    // than a window, and over the frame's pixels beside a window, to the next row's first.
+    // Moves every lane on by a jump's pixels: from a row's first pixel to the next row's.
     void Advance(const PixelJump& pixels) {
         const Int jump = V::Broadcast(2 * pixels.factor[Stride]);
         for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
 private:
+    static std::uint32_t Jumped(std::uint32_t state, std::uint32_t factor) {
+        if (state == kRandomModulus) return state;
+        return static_cast<std::uint32_t>(std::uint64_t{state} * factor % kRandomModulus);
+    }
+
     Int chains_[Chains];
     typename V::ModTail tail_;
 };

@@ -1,8 +1,8 @@
 // The walk of the vector kernels: the same rows, columns, source rule and stream
 // order as the plain kernels, a window of pixels at a time. Each row runs whole
-// windows, then the remainder, after which every stream is moved on by the
-// remainder's pixels and the row gap (the frame's pixels beside a window of it), so
-// the next row continues the streams where the frame's next row of the window starts.
+// windows, then the remainder; every row starts one frame row after the previous
+// one's start (the output's width plus the row gap, the frame's pixels beside a
+// window of it), where the frame's walk has the streams there.
 //
 // Templates only, instantiated per instruction set (see LaneStream.h).
 #pragma once
@@ -40,13 +40,17 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
 // three quarters of such a cache. The size is fixed rather than asked of the CPU:
 // under a hypervisor each CPUID leaf traps, and walking the cache leaves took 38 us
 // here, longer than rendering a small frame. Streaming stores need whole vectors on
-// aligned addresses, so every row must start on one.
+// aligned addresses, so every row must start on one. A window of a frame is stored
+// as the whole frame would be: its pieces, rendered one after another, fill the cache
+// as the whole frame does.
 inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20;  // source and output
 
 template <class V>
-bool UseStreamingStores(const ImageView& output) {
+bool UseStreamingStores(const ImageView& output, const WindowWalk& window) {
     constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
-    const std::int64_t bytes = std::int64_t{output.width} * kPixelBytes * output.height;
+    const std::int64_t own = std::int64_t{output.width} * output.height;
+    const std::int64_t pixels = window.framePixels > own ? window.framePixels : own;
+    const std::int64_t bytes = pixels * kPixelBytes;
     return 2 * bytes >= kStreamingFrameBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
            output.rowBytes % kVectorBytes == 0;
 }
@@ -68,27 +72,28 @@ bool AmountTakesScale(const Lanes& lanes, float amount) {
 }
 
 // Flattened so the lanes' states and constants live in registers for the whole walk.
-// The walk starts from the lanes it is handed and moves them on.
+// The walk starts from the lanes it is handed, at the output's first pixel.
 template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position,
           bool ScaledAmount = false>
-[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes lanes, const SourceView& source,
-                                const ImageView& output, std::uint32_t rowGap) {
+[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart, const SourceView& source,
+                                const ImageView& output, WindowWalk window) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
-        if (AmountTakesScale(lanes, settings.amount)) {
-            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, lanes, source, output, rowGap);
+        if (AmountTakesScale(rowStart, settings.amount)) {
+            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, rowStart, source, output, window);
         }
     }
     constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
-    // Every row ends in the same remainder, so one jump takes the lanes from there to
-    // the next row's first pixel.
-    const std::uint64_t rowEndPixels = std::uint64_t(width % kWindow) + rowGap;
-    const PixelJump rowEnd = JumpOverPixels(rowEndPixels);
+    // Each row's first lanes come from the previous row's first by one jump over a
+    // frame row, started as the row starts: its products overlap the row's work, where
+    // a jump from the row's end would wait for the row's last window, then hold up the
+    // next row (which, in a narrow window, is most of the walk).
+    const PixelJump frameRow = JumpOverPixels(std::uint64_t(width) + window.rowGap);
     float amountFactor = settings.amount;
     if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
-    const bool streaming = UseStreamingStores<V>(output);
+    const bool streaming = UseStreamingStores<V>(output, window);
     auto noiseOf = [&](const Lanes& from, int chain) {
         if constexpr (ScaledAmount) {
             return from.RawValue(chain);
@@ -103,12 +108,16 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
     for (std::int32_t y = 0; y < output.height; ++y) {
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
+        Lanes lanes = rowStart;
+        rowStart.Advance(frameRow);
         std::int32_t x = 0;
         for (; x <= width - kWindow; x += kWindow) {  // no overflow near INT32_MAX
             // The lanes move on first: the products for the next window (each stream's
             // one serial step) then start before this window's shading, not after it.
+            // Not past the row's end, where the next row starts from rowStart: a narrow
+            // window's row is often a single window, and the products would double.
             const Lanes current = lanes;
-            lanes.Advance();
+            if (x < width - kWindow) lanes.Advance();
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
                 const typename V::Int shaded = shade(current, LoadSource<V>(in, at, kLanes), c);
@@ -130,7 +139,6 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
             V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(lanes, LoadSource<V>(in, at, count), c),
                             count);
         }
-        if (rowEndPixels != 0) lanes.Advance(rowEnd);
     }
     if (streaming) V::FenceStores();  // order them before whatever the host does next
 }
@@ -151,22 +159,22 @@ void CopyImage(const SourceView& source, const ImageView& output) {
 
 template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
 void RenderLayout(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                  const ImageView& output, std::uint32_t rowGap) {
+                  const ImageView& output, WindowWalk window) {
     if (output.alpha == AlphaPosition::First) {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output, rowGap);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output, window);
     } else {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output, rowGap);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output, window);
     }
 }
 
 template <LaneOps V, class Lanes, std::int32_t Alpha>
 void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                     const ImageView& output, std::uint32_t rowGap) {
+                     const ImageView& output, WindowWalk window) {
     switch (settings.overflowMode) {
-    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output, rowGap);
+    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output, window);
     case kOverflowWrapBack:
-        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output, rowGap);
-    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output, rowGap);
+        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output, window);
+    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output, window);
     default: return CopyImage<V>(source, output);
     }
 }
@@ -175,13 +183,13 @@ void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const So
 // layout become template arguments, so the pixel loop carries no per-pixel switch.
 template <LaneOps V, class Lanes>
 std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                         const ImageView& output, std::uint32_t rowGap) {
+                         const ImageView& output, WindowWalk window) {
     if (output.width <= 0 || output.height <= 0) return 0;
     switch (settings.alphaMode) {
-    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, rowGap); break;
-    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, rowGap); break;
-    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, rowGap); break;
-    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, rowGap); break;
+    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window); break;
+    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window); break;
+    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, window); break;
+    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window); break;
     default: CopyImage<V>(source, output); break;
     }
     return 0;

@@ -8,10 +8,12 @@
 
 // GCC 12's own header starts its undefined vectors from themselves
 // (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
-// conversion; those lanes are never read. Clang has no such warning.
+// conversion, and -Wuninitialized wherever a product is inlined into a constructor;
+// those lanes are never read. Clang has no such warnings.
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 

@@ -140,6 +140,7 @@ struct TilingCase {
     std::int32_t width, height;
     std::int32_t tileWidth, tileHeight;  // the largest piece, with random cuts
     bool randomCuts;
+    bool packed = false;  // rows without padding, in the frame's own order
 };
 
 // Frames wider than two of the widest window any set walks, so rows end in every kind
@@ -152,6 +153,10 @@ const TilingCase kTilings[] = {
     {"random grid", 181, 67, 70, 20, true},
     {"random narrow grid", 150, 33, 9, 4, true},
     {"two halves", 1, 8, 1, 4, false},
+    // A frame whose stores go past the caches: so do its tiles' (those on vector
+    // boundaries), as the whole frame's do.
+    {"512x512 tiles of a large frame", 2048, 2048, 512, 512, false, true},
+    {"random tiles of a large frame", 2048, 2048, 700, 300, true, true},
 };
 
 std::vector<const InstructionSetInfo*> SetsOnThisCpu() {
@@ -167,8 +172,10 @@ TEST(RenderNoiseWindow, TilingsAssembleTheWholeFrame) {
         for (const AlphaPosition alpha : {AlphaPosition::First, AlphaPosition::Last}) {
             for (const std::int32_t type : kNoiseTypes) {
                 FrameShape shape{tiling.width, tiling.height, 0, false, 0, alpha};
-                shape.padding = std::uniform_int_distribution<int>(0, 1)(random) * 12;
-                shape.bottomUp = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+                if (!tiling.packed) {
+                    shape.padding = std::uniform_int_distribution<int>(0, 1)(random) * 12;
+                    shape.bottomUp = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+                }
                 const Frame frame(shape, RandomControls(type, random), random);
                 const std::vector<Rect> tiles =
                     Tiling(Cuts(tiling.width, tiling.tileWidth, tiling.randomCuts, random),
