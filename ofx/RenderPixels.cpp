@@ -92,6 +92,10 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
                        const ImagePixels& output, const OfxRectI& frame, const OfxRectI& window,
                        const OfxMemorySuiteV1& memory, void* effect) noexcept {
     if (IsEmpty(window)) return kOfxStatOK;
+    // Until the core renders windows, a part of a frame is refused, never guessed.
+    if (!kCoreRendersWindows && (window.x1 != frame.x1 || window.y1 != frame.y1 || window.x2 != frame.x2 ||
+                                 window.y2 != frame.y2))
+        return kOfxStatErrUnsupported;
     const FrameWindow place = WindowInFrame(frame, window);
     switch (depth) {
     case PixelDepth::Byte: {
