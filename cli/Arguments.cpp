@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <iostream>
 #include <iterator>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
+#include "cli/Suggestion.h"
 #include "version/ProjectVersion.h"
 
 namespace speklor::cli {
@@ -45,6 +47,42 @@ void PrintExitStatuses(std::ostream& os) {
 std::string FirstLine(const std::string& text) {
     const std::size_t nl = text.find('\n');
     return nl == std::string::npos ? text : text.substr(0, nl);
+}
+
+// The first word of the command line that `reached` (the program, or the subcommand
+// parsed) did not take as an option, a value or a command, when it is a mistyped
+// option or, before any subcommand, a mistyped command: named, with the name it
+// most likely stands for. CLI11 lists every word left over, in no useful order, or
+// only says that a subcommand is required.
+std::optional<std::string> UnknownWord(int argc, const char* const* argv, const CLI::App& reached, CLI::App& app) {
+    const std::vector<std::string> left = reached.remaining();
+    const auto name = [](std::string_view word) { return std::string(word.substr(0, word.find('='))); };
+    const auto leftOver = [&](const std::string& word) {
+        for (const std::string& l : left)
+            if (name(l) == word) return true;
+        return false;
+    };
+    const bool top = &reached == &app;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = name(argv[i]);
+        const bool option = word.size() > 1 && word.front() == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+        if ((!option && !top) || word.empty() || !leftOver(word)) continue;
+        std::vector<std::string> names;
+        for (const CLI::Option* o : reached.get_options()) {
+            for (const std::string& n : o->get_lnames()) names.push_back("--" + n);
+            for (const std::string& n : o->get_snames()) names.push_back("-" + n);
+        }
+        if (top) {
+            for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) names.push_back(sub->get_name());
+        }
+        const std::string kind = option ? "option" : "command";
+        const std::string help = "speklor" + (top ? "" : " " + reached.get_name()) + " --help";
+        if (const std::optional<std::string> meant = ClosestName(word, names)) {
+            return "unknown " + kind + " '" + word + "'; did you mean " + *meant + "?";
+        }
+        return "unknown " + kind + " '" + word + "'; see " + help;
+    }
+    return std::nullopt;
 }
 
 void AddShared(CLI::App& sub, Arguments& args) {
@@ -130,9 +168,14 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
         return std::nullopt;
     } catch (const CLI::ParseError& e) {
         std::string where;
-        for (const CLI::App* sub : app.get_subcommands()) where = sub->get_name();
+        CLI::App* reached = &app;
+        for (CLI::App* sub : app.get_subcommands()) {
+            where = sub->get_name();
+            reached = sub;
+        }
         const std::string help = "speklor" + (where.empty() ? "" : " " + where) + " --help";
-        throw CliError(kExitUsage, FirstLine(e.what()) + "; see " + help, where);
+        throw CliError(kExitUsage, UnknownWord(argc, argv, *reached, app).value_or(FirstLine(e.what()) + "; see " + help),
+                       where);
     }
 
     if (render->parsed()) {

@@ -29,14 +29,41 @@ std::int32_t Expect(const standin::ControlSet& declared, std::int32_t id, std::s
                                     ", which this program cannot drive");
 }
 
-bool ParseNumber(const std::string& text, double& value) {
+enum class Number { Parsed, NotANumber, TooLarge, TooSmall };
+
+// A number as a person types it: decimal digits with an optional sign, point and
+// exponent ("50", "-2.5", ".5", "1e3"), and an optional "%" after it. strtod alone
+// also takes "0x10", "inf", "nan" and leading spaces, which nobody means as a
+// percentage or an angle. Too large a magnitude, or one too near 0 to be held, is
+// told apart from text that is no number.
+Number ParseNumber(const std::string& text, double& value) {
     std::string t = text;
     if (!t.empty() && t.back() == '%') t.pop_back();
-    if (t.empty() || std::isspace(static_cast<unsigned char>(t.front()))) return false;
+    const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    for (; digit(i); ++i) ++digits;
+    if (i < t.size() && t[i] == '.') {
+        for (++i; digit(i); ++i) ++digits;
+    }
+    if (digits == 0) return Number::NotANumber;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit(i)) return Number::NotANumber;
+        while (digit(i)) ++i;
+    }
+    if (i != t.size()) return Number::NotANumber;
     errno = 0;
-    char* end = nullptr;
-    value = std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && errno == 0 && std::isfinite(value);
+    value = std::strtod(t.c_str(), nullptr);
+    if (errno == ERANGE) return std::fabs(value) > 1.0 ? Number::TooLarge : Number::TooSmall;
+    return Number::Parsed;
+}
+
+// "--amount '1e-400': out of range, ..." for a number nearer 0 than a double holds.
+CliError TooSmall(const std::string& option, const std::string& text) {
+    return CliError(kExitUsage, option + " '" + text + "': out of range, too near 0 to be held; give 0 or a larger value");
 }
 
 std::int32_t ChoosePopup(std::string_view option, const std::string* typed, const standin::DeclaredControl& popup) {
@@ -51,13 +78,14 @@ std::int32_t ChoosePopup(std::string_view option, const std::string* typed, cons
     throw CliError(kExitUsage, std::string(option) + " '" + *typed + "': unknown choice; choose " + list);
 }
 
-// A whole number, as a person types it: digits with an optional sign.
+// A whole number, as a person types it: digits with an optional sign. One beyond 64
+// bits is kept as the nearest that fits, for the range check to refuse.
 bool ParseWhole(const std::string& text, long long& value) {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtoll(text.c_str(), &end, 10);
-    return end == text.c_str() + text.size() && errno == 0;
+    return end == text.c_str() + text.size() && (errno == 0 || errno == ERANGE);
 }
 
 } // namespace
@@ -89,11 +117,13 @@ static_assert(kAngleWordsPerDegree == kParamFixedOne);
 
 std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
     double degrees = 0;
-    if (!ParseNumber(text, degrees) || text.back() == '%') {
+    const Number parsed = text.empty() || text.back() == '%' ? Number::NotANumber : ParseNumber(text, degrees);
+    if (parsed == Number::NotANumber) {
         throw CliError(kExitUsage, option + " '" + text + "': not a number of degrees");
     }
+    if (parsed == Number::TooSmall) throw TooSmall(option, text);
     const std::optional<std::int32_t> word = AngleWordFromDegrees(degrees);
-    if (!word) {
+    if (parsed == Number::TooLarge || !word) {
         throw CliError(kExitUsage, option + " '" + text +
                                        "': out of range; angles run from -32768 to 32767.99 degrees");
     }
@@ -143,10 +173,12 @@ ResolvedControls ResolveControls(const ControlRequest& request, const standin::C
     }
     if (const std::string* typed = request.find(kAmountOption)) {
         const std::string option(kAmountOption.name);
-        if (!ParseNumber(*typed, percent)) {
+        const Number parsed = ParseNumber(*typed, percent);
+        if (parsed == Number::NotANumber) {
             throw CliError(kExitUsage, option + " '" + *typed + "': not a number; give a percentage like 50");
         }
-        if (percent < low || percent > high) {
+        if (parsed == Number::TooSmall) throw TooSmall(option, *typed);
+        if (parsed == Number::TooLarge || percent < low || percent > high) {
             throw CliError(kExitUsage, option + " '" + *typed + "': out of range; the module allows " +
                                            NumberText(low) + " to " + NumberText(high) + " percent");
         }

@@ -11,6 +11,7 @@
 #include "cli/SampleImage.h"
 #include "cli/Sequence.h"
 #include "cli/StagedOutput.h"
+#include "controls/PrintableText.h"
 
 namespace speklor::cli {
 namespace {
@@ -64,12 +65,12 @@ int RunDemo(const Arguments& args) {
     RenderSequence(session, plan, settings);
 
     std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one seamless revolution\n"
-              << "  sample         " << sample << "\n"
-              << "  " << plan.jobs.size() << " frames      " << plan.jobs.front().output << " to "
-              << fs::path(plan.jobs.back().output).filename().string() << "\n"
-              << "  contact sheet  " << sheet << "\n";
+              << "  sample         " << PrintableText(sample) << "\n"
+              << "  " << plan.jobs.size() << " frames      " << PrintableText(plan.jobs.front().output) << " to "
+              << PrintableText(fs::path(plan.jobs.back().output).filename().string()) << "\n"
+              << "  contact sheet  " << PrintableText(sheet) << "\n";
     if (withGif) {
-        std::cout << "  animated GIF   " << gif << "\n";
+        std::cout << "  animated GIF   " << PrintableText(gif) << "\n";
     } else {
         std::cout << "  animated GIF   not written: the installed OpenImageIO cannot write GIF; "
                      "look at the contact sheet\n";

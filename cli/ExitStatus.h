@@ -22,7 +22,8 @@ inline constexpr ExitStatus kExitRender{
        "32-bit row addressing, disk full)"};
 inline constexpr ExitStatus kExitUsage{
     2, "bad command line: unknown option, control or value, missing input, no matching frame, missing or "
-       "read-only output folder, output same as input, output format without alpha"};
+       "read-only output folder, output file that cannot be written or is no regular file, output same as "
+       "input, output format without alpha"};
 inline constexpr ExitStatus kExitModule{3, "the module file is missing, is not a module, or failed to set up"};
 inline constexpr ExitStatus kExitInterrupted{130, "interrupted; nothing written"};
 

@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
 
 namespace speklor::cli {
@@ -36,20 +37,24 @@ void WriteAnimatedGif(const std::string& finalPath, const std::string& writePath
     spec.attribute("oiio:LoopCount", 0);  // forever
     spec.attribute("gif:LoopCount", 0);
     std::vector<OIIO::ImageSpec> specs(frames.size(), spec);
-    if (!out->open(writePath, static_cast<int>(specs.size()), specs.data())) fail(out->geterror());
     std::vector<std::uint8_t> rgb;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const ArgbImage& f = frames[i];
-        if (i > 0 && !out->open(writePath, spec, OIIO::ImageOutput::AppendSubimage)) fail(out->geterror());
-        rgb.resize(f.pixels.size() / 4 * 3);
-        for (std::size_t p = 0, q = 0; p < f.pixels.size(); p += 4, q += 3) {
-            rgb[q] = f.pixels[p + 1];
-            rgb[q + 1] = f.pixels[p + 2];
-            rgb[q + 2] = f.pixels[p + 3];
+    WriteCheckedImage(*out, finalPath, writePath, [&](const std::string& name) {
+        bool written = out->open(name, static_cast<int>(specs.size()), specs.data());
+        for (std::size_t i = 0; written && i < frames.size(); ++i) {
+            const ArgbImage& f = frames[i];
+            if (i > 0 && !out->open(name, spec, OIIO::ImageOutput::AppendSubimage)) break;
+            rgb.resize(f.pixels.size() / 4 * 3);
+            for (std::size_t p = 0, q = 0; p < f.pixels.size(); p += 4, q += 3) {
+                rgb[q] = f.pixels[p + 1];
+                rgb[q + 1] = f.pixels[p + 2];
+                rgb[q + 2] = f.pixels[p + 3];
+            }
+            written = out->write_image(OIIO::TypeDesc::UINT8, rgb.data());
+            if (i + 1 == frames.size()) return out->close() && written;
         }
-        if (!out->write_image(OIIO::TypeDesc::UINT8, rgb.data())) fail(out->geterror());
-    }
-    if (!out->close()) fail(out->geterror());
+        out->close();
+        return false;
+    });
 }
 
 } // namespace speklor::cli

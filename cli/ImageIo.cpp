@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,15 +16,28 @@
 #include <new>
 #include <system_error>
 
+#include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
+#include "controls/PrintableText.h"
 
 namespace speklor::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-// OpenImageIO's messages may run over several lines, the first being the reason and
-// the others the same said again by each layer; the user gets the first.
+struct FreeBlock {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+
+// How much of a name too long for the system a message shows.
+constexpr std::size_t kNameShown = 60;
+
+std::string Extension(const std::string& path) {
+    return fs::path(path).extension().string();
+}
+
+} // namespace
+
 std::string OneLine(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -36,16 +50,6 @@ std::string OneLine(const std::string& text) {
     }
     return "unknown error";
 }
-
-struct FreeBlock {
-    void operator()(std::uint8_t* block) const { std::free(block); }
-};
-
-std::string Extension(const std::string& path) {
-    return fs::path(path).extension().string();
-}
-
-} // namespace
 
 void CheckRowAddressing(const std::string& path, long long width, long long height) {
     constexpr long long kLimit = std::numeric_limits<std::int32_t>::max();
@@ -73,10 +77,31 @@ ImageSize ReadImageSize(const std::string& path) {
 }
 
 void CheckInputFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
-    if (fs::is_directory(path, ec)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
-    if (!fs::is_regular_file(path, ec)) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        const std::string reason = std::generic_category().message(error);
+        struct stat link {};
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(path, ec).string();
+            throw CliError(kExitUsage, "input '" + path + "' is a symbolic link to '" + target +
+                                           "', which does not exist; check the link");
+        }
+        if (error == ENOENT) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
+        if (error == EACCES) {
+            throw CliError(kExitRender, "cannot read '" + path + "': " + reason + "; check the permissions of its folders");
+        }
+        if (error == ENAMETOOLONG) {
+            // The name itself would fill the terminal.
+            throw CliError(kExitUsage, "input '" + PrintablePrefix(path, kNameShown) + "' (" +
+                                           std::to_string(path.size()) + " bytes): " + reason + "; check the path");
+        }
+        if (error == ELOOP || error == ENOTDIR) throw CliError(kExitUsage, "input '" + path + "': " + reason + "; check the path");
+        throw CliError(kExitRender, "cannot read '" + path + "': " + reason);
+    }
+    if (S_ISDIR(st.st_mode)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
+    if (!S_ISREG(st.st_mode)) {
         throw CliError(kExitUsage, "input '" + path + "' is not a regular file (a device or pipe); give an image file");
     }
 }
@@ -181,9 +206,6 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     }
     spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
-    if (!out->open(writePath, spec)) {
-        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()));
-    }
     std::vector<std::uint8_t> rgba(image.pixels.size());
     const std::uint8_t* src = image.pixels.data();
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
@@ -192,12 +214,11 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
         rgba[i + 2] = src[i + 3];
         rgba[i + 3] = src[i + 0];
     }
-    const bool written = out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
-    const bool closed = out->close();
-    if (!written || !closed) {
-        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(out->geterror()) +
-                                        " (is the disk full?)");
-    }
+    WriteCheckedImage(*out, formatPath, writePath, [&](const std::string& name) {
+        // close() even after a failure: it releases the library's hold on the file.
+        const bool written = out->open(name, spec) && out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
+        return out->close() && written;
+    });
 }
 
 } // namespace speklor::cli

@@ -21,9 +21,15 @@ struct LoadedImage {
     ImageOrigin origin;
 };
 
-// Refuses, as a usage error naming `path`, an input that is not an existing regular
-// file: a folder is no image, and a device or a pipe would be read for ever or wait
-// for a writer that never comes.
+// OpenImageIO's messages may run over several lines, the first being the reason and
+// the others the same said again by each layer; the user gets the first.
+std::string OneLine(const std::string& text);
+
+// Refuses, as a usage error naming `path` and the reason (a broken symbolic link and
+// its target, a loop of links, a name too long), an input that is not an existing
+// regular file: a folder is no image, and a device or a pipe would be read for ever
+// or wait for a writer that never comes. A folder on its path that may not be
+// searched, or a failing disk, is a read error.
 void CheckInputFile(const std::string& path);
 
 // Reads the first image of `path` (checked as CheckInputFile does): any channel count (grey, grey + alpha, RGB, RGBA,

@@ -9,6 +9,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ModuleSession.h"
 #include "cli/NumberText.h"
+#include "controls/PrintableText.h"
 #include "standin/HostError.h"
 #include "standin/RegistrationReader.h"
 
@@ -22,7 +23,7 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
     const ParamDef& d = c.def;
     std::string name = c.name();
     if (d.kind == ParamKind::Checkbox && !c.secondText.empty()) name = "\"" + name + "\", label " + c.secondText;
-    os << "    " << position << "  " << name << "\n      ";
+    os << "    " << position << "  " << PrintableText(name) << "\n      ";
     switch (d.kind) {
     case ParamKind::Popup: {
         os << "popup, default " << d.u.popup.defaultChoice << ", choices:";
@@ -32,7 +33,7 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
             if (entry == "(-") {
                 os << " (divider)";
             } else {
-                os << " " << entry << " [" << OptionSpelling(entry) << "]";
+                os << " " << PrintableText(entry) << " [" << PrintableText(OptionSpelling(entry)) << "]";
             }
             ++value;
         }
@@ -56,7 +57,7 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
         break;
     case ParamKind::Angle:
         os << "angle (16.16 degrees), default " << Fixed(d.u.angle.defaultValue);
-        if (!contextualNames.empty()) os << ", shown as " << contextualNames;
+        if (!contextualNames.empty()) os << ", shown as " << PrintableText(contextualNames);
         break;
     case ParamKind::Checkbox:
         os << "checkbox, default " << ((d.u.checkbox.defaultValue & 0xFF) ? "on" : "off");
@@ -97,7 +98,7 @@ std::string ContextualNames(ModuleSession& session) {
 void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& module) {
     try {
         const ModuleSession session(ResolveModulePath(module), false);
-        os << "Choices, as " << session.path().filename().string() << " declares them:\n";
+        os << "Choices, as " << PrintableText(session.path().filename().string()) << " declares them:\n";
         for (const ControlOption* option : kControlOptions) {
             const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
             if (!position || session.declared().at(*position).kind() != ParamKind::Popup) continue;
@@ -105,13 +106,13 @@ void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& mo
             os << "  " << option->name << std::string(18 - option->name.size(), ' ');
             const std::vector<Choice> choices = PopupChoices(control);
             for (std::size_t i = 0; i < choices.size(); ++i) {
-                os << (i ? ", " : "") << OptionSpelling(choices[i].text);
+                os << (i ? ", " : "") << PrintableText(OptionSpelling(choices[i].text));
                 if (choices[i].value == control.def.u.popup.defaultChoice) os << " (default)";
             }
             os << "\n";
         }
     } catch (const std::exception& e) {
-        os << "Choices: not listed, the module cannot be loaded: " << e.what() << "\n";
+        os << "Choices: not listed, the module cannot be loaded: " << PrintableText(e.what()) << "\n";
     }
 }
 
@@ -125,14 +126,16 @@ int RunInfo(const Arguments& args) {
     }
     std::ostringstream os;
     std::optional<CliError> loadError;
-    os << "module " << path.string() << "\n";
+    os << "module " << PrintableText(path.string()) << "\n";
     for (const standin::RegistrationRecord& r : registrations) {
         os << "\nregistration " << r.listId << (r.legacy ? " (legacy, speklor render --legacy)" : " (current)")
            << "\n";
-        os << "  display name  " << standin::DefaultText(r.displayName) << "   [" << r.displayName << "]\n";
-        os << "  category      " << standin::DefaultText(r.category) << "   [" << r.category << "]\n";
-        os << "  entry         " << r.entryName << "\n";
-        os << "  match name    " << r.matchName << "\n";
+        os << "  display name  " << PrintableText(standin::DefaultText(r.displayName)) << "   ["
+           << PrintableText(r.displayName) << "]\n";
+        os << "  category      " << PrintableText(standin::DefaultText(r.category)) << "   ["
+           << PrintableText(r.category) << "]\n";
+        os << "  entry         " << PrintableText(r.entryName) << "\n";
+        os << "  match name    " << PrintableText(r.matchName) << "\n";
         os << "  version       " << standin::HexWord(r.version) << "\n";
         os << "  global flags  " << standin::HexWord(r.globalFlags) << ", second word " << standin::HexWord(r.globalFlags2) << "\n";
         // The registrations are read without loading the module; the controls need it

@@ -27,6 +27,9 @@ fs::path ResolveModulePath(const std::optional<std::string>& option) {
     const fs::path path = option ? fs::path(*option) : DefaultModulePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) {
+        // Not "does not exist" for a loop of links, a name too long or a folder that
+        // may not be searched.
+        if (ec) throw CliError(kExitModule, "module '" + path.string() + "': " + ec.message() + "; check --module");
         if (option) {
             throw CliError(kExitModule, "module '" + path.string() + "' does not exist; check --module");
         }

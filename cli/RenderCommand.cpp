@@ -14,6 +14,7 @@
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
 #include "cli/TemporaryName.h"
+#include "controls/PrintableText.h"
 
 namespace speklor::cli {
 
@@ -94,14 +95,14 @@ int RunRender(const Arguments& args) {
         // Only after success: a failed render says one thing, why it failed.
         const ImageSize first = ReadImageSize(plan.jobs.front().input);
         if (first.bitsPerChannel > 8) {
-            std::cerr << "speklor: note: '" << plan.jobs.front().input << "' has " << first.bitsPerChannel
+            std::cerr << "speklor: note: '" << PrintableText(plan.jobs.front().input) << "' has " << first.bitsPerChannel
                       << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
         }
         const std::size_t n = plan.jobs.size();
         std::cout << "speklor: rendered " << Frames(n);
         if (!part.empty()) std::cout << " (" << part << ")";
-        std::cout << " to " << args.output;
-        if (!plan.contactSheet.empty()) std::cout << ", contact sheet " << plan.contactSheet;
+        std::cout << " to " << PrintableText(args.output);
+        if (!plan.contactSheet.empty()) std::cout << ", contact sheet " << PrintableText(plan.contactSheet);
         if (plan.skipped > 0) std::cout << "; " << plan.skipped << " already there, left alone";
         std::cout << "\n";
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -42,10 +43,15 @@ bool IsGif(const std::string& path) {
 
 std::vector<std::int32_t> FindFrames(const std::string& text, const FramePattern& pattern) {
     const fs::path folder = pattern.folder.empty() ? fs::path(".") : fs::path(pattern.folder);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        throw CliError(kExitUsage, "input folder '" + folder.string() + "' of '" + text + "' does not exist");
+    const std::string named = "input folder '" + folder.string() + "' of '" + text + "'";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT) throw CliError(kExitUsage, named + " does not exist");
+        if (errno == ENOTDIR) throw CliError(kExitUsage, named + " is not a folder");
+        throw CliError(kExitUsage, named + ": " + std::generic_category().message(errno) + "; check the path");
     }
+    if (!S_ISDIR(st.st_mode)) throw CliError(kExitUsage, named + " is not a folder");
+    std::error_code ec;
     std::vector<std::int32_t> frames;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::optional<std::int32_t> frame = MatchFrame(pattern, it->path().filename().string());
@@ -89,6 +95,12 @@ void CheckFolder(const char* role, const std::string& path) {
         ::close(fd);
         ::unlink(probe.c_str());
     }
+}
+
+// Nothing has this name: not even a broken link or a file the caller may not look at.
+bool IsAbsent(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // Where a file is, not how its path is spelled: "./a.png", "a.png" and a symbolic
@@ -161,7 +173,8 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
     std::error_code ec;
     if (plan.stillInput) CheckInputFile(input);
     std::size_t missing = 0;
-    std::string firstMissing;
+    std::string firstMissing;   // the first input frame that is not there at all
+    std::string firstUnusable;  // the first one there but no image file: a broken link, a loop, a folder
     for (std::size_t place = span.begin; place < span.end; ++place) {
         FrameJob job;
         job.frame = frames[place];
@@ -174,18 +187,27 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         }
         job.input = FramePath(in, job.frame);
         if (!plan.stillInput && !fs::is_regular_file(job.input, ec)) {
-            if (missing++ == 0) firstMissing = job.input;
+            if (!IsAbsent(job.input)) {
+                if (firstUnusable.empty()) firstUnusable = job.input;
+            } else if (missing++ == 0) {
+                firstMissing = job.input;
+            }
         }
         plan.jobs.push_back(std::move(job));
     }
+    // A name that is there, even one the pattern found, says what is wrong with it.
+    if (!firstUnusable.empty()) CheckInputFile(firstUnusable);
+    // Without --frames the frames are those the pattern found, so one missing now has
+    // gone since.
+    const std::string check = frameList ? "; check --frames" : "";
     if (missing > 0 && missing == plan.jobs.size()) {
-        throw CliError(kExitUsage, "no file matches the input pattern '" + input + "' for --frames '" +
-                                       frameList.value_or("") + "'");
+        throw CliError(kExitUsage, "no file matches the input pattern '" + input + "'" +
+                                       (frameList ? " for --frames '" + *frameList + "'" : ""));
     }
     if (missing > 0) {
         throw CliError(kExitUsage, "input frame '" + firstMissing + "' does not exist" +
                                        (missing > 1 ? " (" + std::to_string(missing - 1) + " more missing)" : "") +
-                                       "; check --frames");
+                                       check);
     }
 
     // Folders and formats, before any work is done.
@@ -220,6 +242,20 @@ SequencePlan PlanSequence(const std::string& input, const std::string& output,
         const auto id = FileId(path);
         if (inputKeys.count(key) || (id && inputIds.count(*id))) {
             throw CliError(kExitUsage, role + " '" + path + "' is an input file; choose another output name");
+        }
+        // What is there already is refused where a shell redirection would be: a file
+        // this user may not write (access() decides as the kernel would, so root may),
+        // and, as for inputs, a pipe or device, whose reader would wait for ever for an
+        // image that went to a new file of the same name instead.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) {
+                throw CliError(kExitUsage, role + " '" + path + "' is not a regular file (a device or pipe); give a file name");
+            }
+            if (::access(path.c_str(), W_OK) != 0) {
+                throw CliError(kExitUsage, role + " '" + path + "' is not writable: " + std::strerror(errno) +
+                                               "; change its permissions or choose another name");
+            }
         }
         if (!outputKeys.insert(key).second) {
             throw CliError(kExitUsage, role + " '" + path + "' would be written twice; choose another name");

@@ -26,6 +26,22 @@ struct Done {
     std::string kept;
 };
 
+// Gives the staged file `temporary` the mode bits of the file it replaces, its owner
+// and group where this user may set them (root may; others only a group of theirs),
+// as writing into that file would have kept them all; throws when the mode cannot be
+// set, as the new file would then be open to more people than the old one.
+void TakeOver(const std::string& temporary, const std::string& final, const struct stat& old) {
+    if (::chown(temporary.c_str(), old.st_uid, old.st_gid) != 0 &&
+        ::chown(temporary.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not a group of this user's: the new file keeps the user's own, and its mode
+        // (set below, after chown, which may clear set-id bits) still guards it.
+    }
+    if (::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
+        throw CliError(kExitRender, "cannot give '" + final + "' the mode of the file it replaces: " +
+                                        std::strerror(errno));
+    }
+}
+
 // Keeps the file at `final` under a hidden name of ours and returns that name, or
 // throws. A second hard link leaves `final` in place meanwhile, so the older output
 // is never missing; a filesystem without hard links gets it moved instead.
@@ -67,10 +83,15 @@ StagedOutput::~StagedOutput() {
 }
 
 std::string StagedOutput::stage(const std::string& finalPath) {
+    // A new output gets the mode a shell redirection would give it (the umask decides).
+    // One that replaces a file is private while it is written, however open the file
+    // it replaces, and takes that file's mode when it is committed.
+    struct stat st {};
+    const mode_t mode = ::stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = TemporaryPath(FolderOf(finalPath), NameOf(finalPath));
         // O_EXCL: never take over a file that somebody else created.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);
             std::lock_guard lock(mutex_);
@@ -116,6 +137,7 @@ void StagedOutput::commit() {
             Done d{e.final, ""};
             // Only a file is kept: over anything else the rename fails, and says why.
             struct stat st {};
+            if (::stat(e.final.c_str(), &st) == 0 && S_ISREG(st.st_mode)) TakeOver(e.temporary, e.final, st);
             if (::lstat(e.final.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) d.kept = Keep(e.final);
             if (::rename(e.temporary.c_str(), e.final.c_str()) != 0) {
                 const std::string reason = std::strerror(errno);
@@ -126,7 +148,7 @@ void StagedOutput::commit() {
         }
     } catch (const CliError& e) {
         const std::vector<std::string> stuck = Undo(done);
-        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; no output was changed");
+        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; " + kNoOutputChanged);
         throw CliError(kExitRender, std::string(e.what()) + "; '" + stuck.front() + "'" +
                                         (stuck.size() > 1 ? " and " + std::to_string(stuck.size() - 1) + " more" : "") +
                                         " could not be put back as they were and hold the new output");

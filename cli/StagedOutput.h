@@ -10,6 +10,9 @@
 
 namespace speklor::cli {
 
+// What every failure before or during the commit ends with: the folders are as they were.
+inline constexpr const char* kNoOutputChanged = "no output was changed";
+
 class StagedOutput {
 public:
     StagedOutput() = default;

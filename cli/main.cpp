@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
+#include "controls/PrintableText.h"
 
 int main(int argc, char** argv) {
     using namespace speklor::cli;
@@ -23,13 +24,14 @@ int main(int argc, char** argv) {
         }
         return kExitUsage;
     } catch (const CliError& e) {
-        std::cerr << speaker(e.command().value_or(command)) << e.what() << "\n";
+        // Messages quote file names and values as given, which may hold anything.
+        std::cerr << speaker(e.command().value_or(command)) << speklor::PrintableText(e.what()) << "\n";
         return e.status();
     } catch (const std::bad_alloc&) {
         std::cerr << speaker(command) << "out of memory; try fewer --threads or smaller images\n";
         return kExitRender;
     } catch (const std::exception& e) {
-        std::cerr << speaker(command) << e.what() << "\n";
+        std::cerr << speaker(command) << speklor::PrintableText(e.what()) << "\n";
         return kExitRender;
     }
 }

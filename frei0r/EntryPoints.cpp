@@ -63,7 +63,7 @@ SPEKLOR_FREI0R_ENTRY void f0r_set_param_value(f0r_instance_t instance, f0r_param
     try {
         static_cast<FilterInstance*>(instance)->set(param_index, param);
     } catch (...) {
-        // Only the record of reported strings allocates; the value is set already.
+        // Only the line reporting a bad string allocates; the value is set already.
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "controls/PrintableText.h"
 #include "frei0r/ChoiceNames.h"
 #include "render/FloatEnvironment.h"
 #include "render/ImageView.h"
@@ -103,19 +106,14 @@ void FilterInstance::setChoice(int index, const char* typed, std::int32_t& value
         value = chosen;
         return;
     }
-    std::string key = std::to_string(index) + ":";
-    key += text;
-    for (const std::string& seen : reported_) {
-        if (seen == key)
-            return;
-    }
-    reported_.push_back(std::move(key));
+    if (!rejected_.firstReport(index, text))
+        return;
+    const std::string shown = PrintablePrefix(text, kShownCharacters);
     const std::string choices = ChoiceList(ChoiceTexts(index));
     std::fprintf(
         stderr,
-        "speklor: %s \"%.*s\" is not a choice (%s, in any case, dashes or spaces); keeping %s\n",
-        ParamInfo(index).name, static_cast<int>(text.size()), text.data(), choices.c_str(),
-        Spelling(index, value));
+        "speklor: %s \"%s\" is not a choice (%s, in any case, dashes or spaces); keeping %s\n",
+        ParamInfo(index).name, shown.c_str(), choices.c_str(), Spelling(index, value));
 }
 
 void FilterInstance::get(int index, void* param) const noexcept {

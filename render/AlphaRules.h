@@ -8,10 +8,12 @@
 
 namespace speklor {
 
-// Float to int32, truncating toward zero. NaN and values outside the int32 range give
-// INT32_MIN (0x80000000), which is what the x86 truncating conversions answer, so
-// scalar and vector paths agree on every input, amounts beyond the control's
-// limits included.
+// Float to int32, truncating toward zero. NaN and every value outside the int32 range
+// (-2^31 .. 2^31 - 1 after truncation) give INT32_MIN, -2^31: one answer for every
+// input, so all paths agree on amounts beyond the control's limits too. This is the
+// rule, whatever a CPU's own conversion does with such inputs: a vector path whose
+// truncating conversion gives something else there (saturation to INT32_MAX, 0 for
+// NaN) corrects its lanes to INT32_MIN.
 constexpr std::int32_t TruncateToInt32(float r) {
     if (r >= -2147483648.0f && r < 2147483648.0f) return static_cast<std::int32_t>(r);
     return INT32_MIN;

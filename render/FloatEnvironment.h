@@ -1,24 +1,30 @@
 // The output bytes depend on round-to-nearest and on denormals being kept. A host may
 // call us with flush-to-zero, denormals-are-zero or another rounding mode set on its
-// thread, so a render runs in the default SSE environment and hands the host's back.
+// thread, so a render runs in its architecture's default floating-point environment
+// and hands the host's back. Each architecture's control register has a file of its
+// own; one this file does not know fails to build rather than render in whatever
+// environment the host left.
 #pragma once
 
-#include <xmmintrin.h>
+#if defined(__x86_64__)
+#include "render/FloatEnvironmentX86.h"
+#elif defined(__aarch64__)
+#include "render/FloatEnvironmentAarch64.h"
+#else
+#error "no floating-point environment for this architecture: the render needs round to nearest, denormals kept"
+#endif
 
 namespace speklor {
 
-// Round to nearest, no flush, no denormals-are-zero, every exception masked.
-inline constexpr unsigned kDefaultMxcsr = 0x1F80;
-
 class DefaultFloatEnvironment {
 public:
-    DefaultFloatEnvironment() : saved_(_mm_getcsr()) { _mm_setcsr(kDefaultMxcsr); }
-    ~DefaultFloatEnvironment() { _mm_setcsr(saved_); }
+    DefaultFloatEnvironment() : saved_(ReadFloatControl()) { WriteFloatControl(kDefaultFloatControl); }
+    ~DefaultFloatEnvironment() { WriteFloatControl(saved_); }
     DefaultFloatEnvironment(const DefaultFloatEnvironment&) = delete;
     DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
 
 private:
-    unsigned saved_;
+    FloatControl saved_;
 };
 
 } // namespace speklor

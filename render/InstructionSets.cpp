@@ -2,19 +2,24 @@
 
 namespace speklor {
 
-// Each set's row lives in its own file, beside its kernels.
+// Each set's row lives in its own file, beside its kernels; render/CMakeLists.txt
+// builds the files of the architecture the compiler targets, the same test as here.
 namespace reference { extern const InstructionSetInfo kInstructionSet; }
+#if defined(__x86_64__)
 namespace sse2 { extern const InstructionSetInfo kInstructionSet; }
 namespace avx2 { extern const InstructionSetInfo kInstructionSet; }
 namespace avx512 { extern const InstructionSetInfo kInstructionSet; }
+#endif
 
 namespace {
 
 constexpr const InstructionSetInfo* kTable[] = {
     &reference::kInstructionSet,
+#if defined(__x86_64__)
     &sse2::kInstructionSet,
     &avx2::kInstructionSet,
     &avx512::kInstructionSet,
+#endif
 };
 
 } // namespace

@@ -9,7 +9,7 @@ bool Supported() noexcept { return true; }
 } // namespace
 
 extern constinit const InstructionSetInfo kInstructionSet{
-    "reference", Supported,
-    {RenderUniformRandom, RenderSquaredRandom, RenderUniformAnimation, RenderSquaredAnimation}, nullptr};
+    "reference", "", Supported,
+    {RenderUniformRandom, RenderSquaredRandom, RenderUniformAnimation, RenderSquaredAnimation}, nullptr, 1};
 
 } // namespace speklor::reference

@@ -19,7 +19,8 @@ RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& 
 }
 
 // The CPU is asked on every call rather than once into a stored choice: the core keeps
-// no mutable state, and the check costs a few loads per render.
+// no mutable state. The check runs CPUID (and XGETBV for AVX-512) each time, which
+// under a hypervisor costs microseconds per call.
 RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source,
                                const ImageView& output) noexcept {
     return RenderNoiseImage(controls, source, output, FastestInstructionSet());

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> BytesOf(const ParamDef* def) {
 }
 
 // A service answers; it never throws into the module, whose frames cannot unwind
-// (it is built without exceptions, its entries are noexcept). All the host's own
+// (it is built without exceptions, so nothing can unwind through its entries). All the host's own
 // work can throw is running out of memory (the call log, the string copies, handle
 // blocks, suite counts), so that is what the module hears. `refused` answers a call
 // made outside any command of this host.

@@ -11,7 +11,8 @@
 namespace speklor::standin {
 
 struct HostFaults {
-    // registerStrings returns this code; with nullTableRef it also nulls the reference.
+    // registerStrings returns this code; with registerStringsNullsTableRef it also
+    // nulls the table reference.
     std::optional<ErrorCode> registerStringsFails;
     bool registerStringsNullsTableRef = false;
     // newHandle returns null.

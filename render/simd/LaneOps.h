@@ -12,8 +12,8 @@
 namespace speklor::simd {
 
 template <class V>
-concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::Mask m, const void* from, void* to,
-                           std::uint32_t word, float value, int count) {
+concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::Mask m, typename V::ModTail tail,
+                           const void* from, void* to, std::uint32_t word, float value, int count, bool flag) {
     { V::kLanes } -> std::convertible_to<int>;
 
     // Memory. Partial forms touch only the first `count` (1 .. kLanes - 1) lanes'
@@ -30,7 +30,6 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::Add(i, i) } -> std::same_as<typename V::Int>;
     { V::Sub(i, i) } -> std::same_as<typename V::Int>;
     { V::And(i, i) } -> std::same_as<typename V::Int>;
-    { V::Or(i, i) } -> std::same_as<typename V::Int>;
     { V::Xor(i, i) } -> std::same_as<typename V::Int>;
     // (a AND keep) OR b, for a b without a bit inside `keep`, whose bytes are each all ones
     // or all zeros: a pixel's kept bytes with new ones put in beside them.
@@ -42,23 +41,30 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::template ShiftRightArithmetic<1>(i) } -> std::same_as<typename V::Int>;
 
     // The generator's arithmetic modulo 2^31 - 1 (see the AVX2 file for MulMod's terms).
-    { V::MulMod(i, i, i) } -> std::same_as<typename V::Int>;
+    // MulMod(s, 2m, tail) is s * m mod (2^31 - 1) for s in 0 .. 2^31 - 2. ModTail is what
+    // its last step needs to know of a stream: a stream that sits on the fixed point
+    // 2^31 - 1 passes ModTailFor(true) and stays there, every other ModTailFor(false).
+    // A set whose last step keeps both fixed points by itself makes it an empty type.
+    { V::ModTailFor(flag) } -> std::same_as<typename V::ModTail>;
+    { V::MulMod(i, i, tail) } -> std::same_as<typename V::Int>;
     { V::AddMod(i, i) } -> std::same_as<typename V::Int>;
     { V::AddModWhere(m, i, i) } -> std::same_as<typename V::Int>;  // AddMod where set, else the first
 
     // 32-bit float lanes, each operation one rounding to nearest.
     { V::BroadcastFloat(value) } -> std::same_as<typename V::Float>;
     { V::ToFloat(i) } -> std::same_as<typename V::Float>;
-    { V::Truncate(f) } -> std::same_as<typename V::Int>;  // INT32_MIN for NaN and out of range
+    { V::Truncate(f) } -> std::same_as<typename V::Int>;  // TruncateToInt32, lane by lane
+    { V::FloatBits(f) } -> std::same_as<typename V::Int>;  // the same bits as integer lanes
     { V::Add(f, f) } -> std::same_as<typename V::Float>;
     { V::Sub(f, f) } -> std::same_as<typename V::Float>;
     { V::Mul(f, f) } -> std::same_as<typename V::Float>;
     // a * b + c. One rounding where the set fuses it, two where it does not: callers
     // use it only where a * b is exact, so both give the same float.
     { V::MulAddExactProduct(f, f, f) } -> std::same_as<typename V::Float>;
-    // t + 1 where `up`, t - 1 where `down` (never both), t elsewhere; a set may form the
-    // last as t + 0, which is t for every t but -0.
-    { V::ShiftUnit(m, m, f) } -> std::same_as<typename V::Float>;
+    // t + 1 where `up`, t - 1 where `down` (never both), t elsewhere: a keyframe
+    // position moved into the unit interval of its case. A set may form the last as
+    // t + 0, which is t for every t but -0.
+    { V::AddOrSubtractOne(m, m, f) } -> std::same_as<typename V::Float>;
 
     // Signed comparison and selection by mask.
     { V::Greater(i, i) } -> std::same_as<typename V::Mask>;

@@ -36,9 +36,8 @@ public:
             for (int s = 0; s < Stride; ++s) NextRandom(state);
         }
         for (int c = 0; c < Chains; ++c) chains_[c] = V::Load(states + c * V::kLanes);
-        // Which modulus the final reduction subtracts: 0x7FFFFFFF must stay itself,
-        // so a stream sitting on that fixed point subtracts nothing.
-        modulus_ = V::Broadcast(state == kRandomModulus ? 0 : kRandomModulus);
+        // 0x7FFFFFFF must stay itself: a stream sitting on that fixed point tells MulMod so.
+        tail_ = V::ModTailFor(state == kRandomModulus);
     }
 
     Int State(int chain) const { return chains_[chain]; }
@@ -47,19 +46,19 @@ public:
     // the multiplier.)
     void Advance() {
         const Int jump = V::Broadcast(2 * kJump[Stride * kWindow]);
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, modulus_);
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
     // Moves every lane on by `pixels` (0 .. kWindow) pixels: after a row that ended
     // inside a window, the next row starts at the pixel after its last one.
     void Advance(int pixels) {
         const Int jump = V::Broadcast(2 * kJump[Stride * pixels]);
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, modulus_);
+        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
 private:
     Int chains_[Chains];
-    Int modulus_;
+    typename V::ModTail tail_;
 };
 
 // The noise value of each lane's state: RandomSigned done in float (MapToNoise), or

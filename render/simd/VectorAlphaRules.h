@@ -29,8 +29,7 @@ typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v, ty
         const Float e = V::ToFloat(V::MinInt(alpha, V::Sub(V::Broadcast(255), alpha)));
         r = V::Add(V::Mul(V::Mul(e, amount), v), fa);
     }
-    // The truncating conversion answers INT32_MIN for NaN and out-of-range values,
-    // the rule TruncateToInt32 follows.
+    // TruncateToInt32's rule, INT32_MIN for NaN and out-of-range values included.
     return V::Truncate(r);
 }
 

@@ -135,7 +135,7 @@ public:
         // double by the reference; the double sum of two floats rounded to float is the
         // float sum (53 >= 2 * 24 + 2 bits), so float is exact here. t is never -0:
         // the draw is never -0.
-        return {early, late, V::ShiftUnit(early, late, t)};
+        return {early, late, V::AddOrSubtractOne(early, late, t)};
     }
 
 private:
@@ -305,9 +305,9 @@ private:
         Float valueB = Map<Raw>(b);
         if constexpr (Squared) {
             const Int multiplier = V::Broadcast(2 * kRandomMultiplier);
-            const Int modulus = V::Broadcast(kRandomModulus);
-            valueA = V::Mul(valueA, Map<Raw>(V::MulMod(a, multiplier, modulus)));
-            valueB = V::Mul(valueB, Map<Raw>(V::MulMod(b, multiplier, modulus)));
+            const typename V::ModTail tail = V::ModTailFor(false);  // a and b are below 2^31 - 1
+            valueA = V::Mul(valueA, Map<Raw>(V::MulMod(a, multiplier, tail)));
+            valueB = V::Mul(valueB, Map<Raw>(V::MulMod(b, multiplier, tail)));
         }
         // Difference, product, sum: three roundings, never fused.
         return V::Add(V::Mul(V::Sub(valueB, valueA), u), valueA);

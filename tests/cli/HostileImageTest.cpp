@@ -358,8 +358,10 @@ TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
 }
 
 // Permission bits bind everyone but root, so as root the program runs as a plain
-// user who owns the folder, as the one running the tests does otherwise.
+// user who owns the folder (running a copy of the program it can reach), as the one
+// running the tests does otherwise.
 TEST(HostileImage, PermissionsAreRespectedAndNamed) {
+    const fs::path root = fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
     const std::optional<PlainUser> user = PlainUserForPermissions();
     const auto input = [](const fs::path& d) { WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9)); };
     const std::vector<BadCase> cases = {
@@ -377,7 +379,6 @@ TEST(HostileImage, PermissionsAreRespectedAndNamed) {
          },
          {"render", "in.png", "out.png", "--amount", "5"}, 1, "cannot read 'in.png': Permission denied"},
     };
-    const fs::path root = fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
     auto clear = [&] {
         if (!fs::exists(root)) return;
         for (const auto& entry : fs::recursive_directory_iterator(root)) fs::permissions(entry.path(), fs::perms::owner_all);

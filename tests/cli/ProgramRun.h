@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,17 +44,58 @@ struct RunningProgram {
 };
 
 // A user without privileges, for runs whose point is the permission bits: root
-// passes them all, so as root such a run drops to this user.
+// passes them all, so as root such a run drops to this user. The build tree may sit
+// under a folder only its owner can enter (root's home is 0700), so the user runs a
+// copy of the program, with the module it loads beside it, from a folder of its own.
 struct PlainUser {
     uid_t uid;
     gid_t gid;
+    // The program, with the module beside it, where this user can reach it: the build
+    // folder may lie under a home folder closed to others.
+    std::filesystem::path program;
 };
+
+// The program and its module copied into a folder of this process's own that anyone
+// may enter and run from; removed when the process ends.
+inline std::filesystem::path ReachableProgram() {
+    namespace fs = std::filesystem;
+    struct Copy {
+        fs::path folder = fs::temp_directory_path() / ("speklor-program-" + std::to_string(getpid()));
+        Copy() {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            fs::copy_file(SPEKLOR_PROGRAM_PATH, folder / "speklor");
+            fs::copy_file(SPEKLOR_MODULE_PATH, folder / fs::path(SPEKLOR_MODULE_PATH).filename());
+            const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+            for (const fs::path& p : {folder, folder / "speklor", folder / fs::path(SPEKLOR_MODULE_PATH).filename()})
+                fs::permissions(p, open);
+        }
+        ~Copy() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.folder / "speklor";
+}
 
 // "nobody" as root, nothing to change otherwise.
 inline std::optional<PlainUser> PlainUserForPermissions() {
     if (geteuid() != 0) return std::nullopt;
     const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid} : PlainUser{65534, 65534};
+    return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid, ReachableProgram()}
+                             : PlainUser{65534, 65534, ReachableProgram()};
+}
+
+// In the forked child: names the step that failed and why, on the run's stderr, and
+// ends the child with `status`.
+[[noreturn]] inline void ChildFails(const char* step, const char* subject, int status) {
+    const char* reason = std::strerror(errno);
+    for (const char* part : {"test run: ", step, " ", subject, ": ", reason, "\n"}) {
+        if (write(2, part, std::strlen(part)) < 0) break;
+    }
+    _exit(status);
 }
 
 // Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
@@ -62,7 +105,7 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
-    std::vector<std::string> argv0{SPEKLOR_PROGRAM_PATH};
+    std::vector<std::string> argv0{user ? user->program.string() : std::string(SPEKLOR_PROGRAM_PATH)};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());
@@ -70,17 +113,20 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
 
     p.pid = fork();
     if (p.pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // Appending: a test may add lines of its own through the program's stderr.
         const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+        if (in < 0 || out < 0 || err < 0) ChildFails("cannot open the output files beside", folder.c_str(), 127);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(126);
+        if (chdir(folder.c_str()) != 0) ChildFails("cannot enter", folder.c_str(), 127);
+        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+            ChildFails("cannot drop to the plain user before running", argv[0], 126);
+        }
         execv(argv[0], argv.data());
-        _exit(127);
+        ChildFails("cannot run", argv[0], 127);
     }
     return p;
 }

@@ -317,8 +317,10 @@ TEST_F(ProgramTest, ErrorsNameTheCommandThatSpeaks) {
         std::string err;
     } cases[] = {
         {{"render", "in.png", "out.png", "--sparkle"},
-         "speklor render: The following argument was not expected: --sparkle; see speklor render --help\n"},
-        {{"--sparkle"}, "speklor: A subcommand is required; see speklor --help\n"},
+         "speklor render: unknown option '--sparkle'; see speklor render --help\n"},
+        {{"render", "in.png", "out.png", "extra"},
+         "speklor render: The following argument was not expected: extra; see speklor render --help\n"},
+        {{"--sparkle"}, "speklor: unknown option '--sparkle'; see speklor --help\n"},
         {{"info", "--module", "nope.kdx"}, "speklor info: module 'nope.kdx' does not exist; check --module\n"},
         {{"render", "in.png", "out.png", "--module", "nope.kdx"},
          "speklor render: module 'nope.kdx' does not exist; check --module\n"},

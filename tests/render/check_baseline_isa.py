@@ -7,20 +7,41 @@ emulator cannot show this: it runs such instructions whatever CPU it claims to b
 
 Code of a set is every function whose name carries that set's namespace: the
 set's own functions and the kernel templates instantiated with its lane operations.
+The sets and the CPU features each uses come from the table, printed by the command
+TABLE... (speklor_instruction_set_table, behind an emulator in a cross build).
 
-usage: check_baseline_isa.py OBJDUMP MODULE
+usage: check_baseline_isa.py OBJDUMP MODULE TABLE...
 """
 import re
 import subprocess
 import sys
 
-# What each set's code may use beyond the baseline.
 WIDE = re.compile(r"%ymm\d+")
 WIDEST = re.compile(r"%zmm\d+|%k[0-7]\b")
-SETS = [
-    ("speklor::avx512::", {"vex", "ymm", "zmm"}),
-    ("speklor::avx2::", {"vex", "ymm"}),
-]
+# What a CPU feature lets code use beyond the baseline, in the terms of needs() below.
+# A feature not named here stops the check: a new set's feature has to be taught first.
+FEATURE_ALLOWS = {
+    "sse2": set(),
+    "avx": {"vex", "ymm"},
+    "avx2": {"vex", "ymm"},
+    "avx512f": {"vex", "ymm", "zmm"},
+}
+
+
+def read_sets(table):
+    """(namespace, allowed) for every row of the table: name, window, features."""
+    lines = subprocess.run(table, check=True, capture_output=True, text=True).stdout.splitlines()
+    sets = []
+    for line in lines:
+        name, _window, *features = line.split()
+        allowed = set()
+        for feature in features:
+            if feature not in FEATURE_ALLOWS:
+                raise SystemExit(f"{table[-1]}: the set {name} uses {feature}, which this check does not know")
+            allowed |= FEATURE_ALLOWS[feature]
+        if allowed:
+            sets.append((f"speklor::{name}::", allowed))
+    return sets
 # Mnemonics that start with v but are not VEX or EVEX encoded.
 NOT_VEX = re.compile(r"^(verr|verw|vmcall|vmlaunch|vmresume|vmxoff|vmxon|vmread|vmwrite|vmptrld|vmclear)\b")
 
@@ -28,8 +49,8 @@ FUNCTION = re.compile(r"^[0-9a-f]+ <(.*)>:$")
 INSTRUCTION = re.compile(r"^\s+[0-9a-f]+:\s+(\S+)\s*(.*)$")
 
 
-def allowed_for(function):
-    for namespace, allowed in SETS:
+def allowed_for(function, sets):
+    for namespace, allowed in sets:
         if namespace in function:
             return allowed
     return set()
@@ -47,7 +68,8 @@ def needs(mnemonic, operands):
 
 
 def main():
-    objdump, module = sys.argv[1], sys.argv[2]
+    objdump, module, table = sys.argv[1], sys.argv[2], sys.argv[3:]
+    sets = read_sets(table)
     listing = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", module], check=True,
                              capture_output=True, text=True).stdout
     function, allowed = None, set()
@@ -58,7 +80,7 @@ def main():
         match = FUNCTION.match(line)
         if match:
             function = match.group(1)
-            allowed = allowed_for(function)
+            allowed = allowed_for(function, sets)
             functions += 1
             set_code += bool(allowed)
             continue

@@ -1,6 +1,9 @@
 // Which instruction set the machine running the tests should get, read apart from the
 // dispatcher: SPEKLOR_EXPECTED_INSTRUCTION_SET when the test command sets it (as it
-// does under an emulated CPU), or else the flags line of /proc/cpuinfo.
+// does under an emulated CPU), or else the newest row of the table whose CPU features
+// the machine's feature line of /proc/cpuinfo lists ("flags" on x86, "Features" on
+// ARM). The table gives only the names to look for; whether a row is supported is the
+// dispatcher's answer under test.
 #pragma once
 
 #include <cstdlib>
@@ -9,7 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "render/InstructionSets.h"
 
 namespace speklor::test {
 
@@ -18,21 +22,18 @@ inline std::optional<std::string> ExpectedInstructionSet() {
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
     while (std::getline(cpuinfo, line)) {
-        if (line.rfind("flags", 0) != 0) continue;
-        std::set<std::string> flags;
+        if (line.rfind("flags", 0) != 0 && line.rfind("Features", 0) != 0) continue;
+        std::set<std::string> features;
         std::istringstream words(line.substr(line.find(':') + 1));
-        for (std::string word; words >> word;) flags.insert(word);
-        // Newest first: the flags each set's kernels need.
-        const std::vector<std::pair<std::string, std::vector<std::string>>> sets = {
-            {"avx512", {"avx512f"}},
-            {"avx2", {"avx2"}},
-        };
-        for (const auto& [name, needs] : sets) {
+        for (std::string word; words >> word;) features.insert(word);
+        const auto sets = InstructionSets();
+        for (std::size_t n = sets.size(); n-- > 1;) {
+            std::istringstream needs(sets[n]->cpuFeatures);
             bool all = true;
-            for (const std::string& flag : needs) all = all && flags.count(flag) != 0;
-            if (all) return name;
+            for (std::string feature; needs >> feature;) all = all && features.count(feature) != 0;
+            if (all) return std::string(sets[n]->name);
         }
-        return "sse2";
+        return std::string(sets[0]->name);  // the reference, which every machine runs
     }
     return std::nullopt;
 }

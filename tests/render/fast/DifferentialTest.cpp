@@ -3,6 +3,7 @@
 // included. Zero differing bytes is the only pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,9 +27,13 @@ using test::GuardedFrame;
 
 constexpr std::int32_t kNoiseTypes[] = {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation};
 
-// Past two of the widest window any set walks (four chains of sixteen lanes), so every
-// row ends in each remainder after one and after two whole windows.
-constexpr std::int32_t kWidestTestedRow = 2 * 64 + 17;
+// Past two of the widest window any set walks, so every row ends in each remainder
+// after one and after two whole windows.
+std::int32_t WidestTestedRow() {
+    int window = 1;
+    for (const InstructionSetInfo* set : InstructionSets()) window = std::max(window, set->windowPixels);
+    return 2 * window + 17;
+}
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -182,9 +187,10 @@ TEST_P(InstructionSetsOnThisCpu, MatchesTheReference) {
     }
     const std::span<const InstructionSetInfo* const> set(&GetParam(), 1);
     std::mt19937 random(8);
+    const std::int32_t widest = WidestTestedRow();
     for (const std::int32_t type : kNoiseTypes) {
-        for (const FrameShape& shape : {FrameShape{1, 1, 0, false, 0}, FrameShape{kWidestTestedRow, 3, 5, true, 3},
-                                        FrameShape{kWidestTestedRow, 2, 0, false, 1, AlphaPosition::Last}}) {
+        for (const FrameShape& shape : {FrameShape{1, 1, 0, false, 0}, FrameShape{widest, 3, 5, true, 3},
+                                        FrameShape{widest, 2, 0, false, 1, AlphaPosition::Last}}) {
             ExpectSameBytesOn(set, type, FrontSettings(type, random), shape, shape, random);
         }
     }
@@ -192,11 +198,24 @@ TEST_P(InstructionSetsOnThisCpu, MatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Table, InstructionSetsOnThisCpu, testing::ValuesIn(InstructionSets().subspan(1)),
                          [](const auto& info) { return std::string(info.param->name); });
+// An architecture whose table holds the reference alone has no row to list.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InstructionSetsOnThisCpu);
 
-TEST(FastKernels, EveryWidthAndHeightWithFrontSettings) {
+// The comparisons, with nothing to compare where no vector path runs.
+class FastKernels : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const InstructionSetInfo* set : InstructionSets().subspan(1))
+            if (set->supported()) return;
+        GTEST_SKIP() << "no vector path runs on this machine";
+    }
+};
+
+TEST_F(FastKernels, EveryWidthAndHeightWithFrontSettings) {
     std::mt19937 random(1);
+    const std::int32_t widest = WidestTestedRow();
     for (std::int32_t height = 0; height <= 5; ++height) {
-        for (std::int32_t width = 0; width <= kWidestTestedRow; ++width) {
+        for (std::int32_t width = 0; width <= widest; ++width) {
             for (const std::int32_t type : kNoiseTypes) {
                 const FrameShape output = RandomShape(width, height, random);
                 ExpectSameBytes(type, FrontSettings(type, random), output, SourceShapeFor(output, random), random);
@@ -206,10 +225,11 @@ TEST(FastKernels, EveryWidthAndHeightWithFrontSettings) {
     }
 }
 
-TEST(FastKernels, EveryWidthAndHeightWithRawSettings) {
+TEST_F(FastKernels, EveryWidthAndHeightWithRawSettings) {
     std::mt19937 random(2);
+    const std::int32_t widest = WidestTestedRow();
     for (std::int32_t height = 0; height <= 5; ++height) {
-        for (std::int32_t width = 0; width <= kWidestTestedRow; ++width) {
+        for (std::int32_t width = 0; width <= widest; ++width) {
             for (const std::int32_t type : kNoiseTypes) {
                 const FrameShape output = RandomShape(width, height, random);
                 ExpectSameBytes(type, RawSettings(random), output, SourceShapeFor(output, random), random);
@@ -221,7 +241,7 @@ TEST(FastKernels, EveryWidthAndHeightWithRawSettings) {
 
 // Each special seed in every seed field at once, and each special amount and
 // fraction, on every valid mode pair.
-TEST(FastKernels, SpecialSeedsAmountsAndFractions) {
+TEST_F(FastKernels, SpecialSeedsAmountsAndFractions) {
     std::mt19937 random(3);
     const FrameShape output{37, 3, 5, false, 3};
     for (const std::int32_t type : kNoiseTypes) {
@@ -258,7 +278,7 @@ TEST(FastKernels, SpecialSeedsAmountsAndFractions) {
 
 // Every keyframe of short cycles, where one of the four seeds has wrapped back to the
 // start of the cycle, and the same angles without cycling.
-TEST(FastKernels, EveryKeyframeOfShortCycles) {
+TEST_F(FastKernels, EveryKeyframeOfShortCycles) {
     std::mt19937 random(7);
     const FrameShape output{29, 3, 0, false, 0};
     for (const std::int32_t type : {kUniformAnimation, kSquaredAnimation}) {
@@ -274,7 +294,7 @@ TEST(FastKernels, EveryKeyframeOfShortCycles) {
 
 // Sources that cover none of the output, or only part of it: the rest reads as
 // zero pixels while the streams run on.
-TEST(FastKernels, SourcesSmallerThanTheOutput) {
+TEST_F(FastKernels, SourcesSmallerThanTheOutput) {
     std::mt19937 random(4);
     const std::vector<FrameShape> sources = {
         {45, 4, 0, false, 0}, {44, 4, 0, false, 2}, {9, 4, 3, false, 0}, {8, 4, 0, false, 0}, {1, 4, 0, true, 0},
@@ -296,7 +316,7 @@ TEST(FastKernels, SourcesSmallerThanTheOutput) {
     }
 }
 
-TEST(FastKernels, NegativeExtentsWriteNothing) {
+TEST_F(FastKernels, NegativeExtentsWriteNothing) {
     std::mt19937 random(5);
     for (const std::int32_t type : kNoiseTypes) {
         for (const auto& [width, height] : std::vector<std::pair<int, int>>{{-1, 3}, {3, -1}, {INT32_MIN, 2}, {-8, -8}}) {
@@ -309,7 +329,7 @@ TEST(FastKernels, NegativeExtentsWriteNothing) {
 // Whole frames: long rows through the full-window loop, odd sizes for the
 // remainders, the front's usual settings. The 16 MiB outputs with aligned rows take
 // the streaming stores; the others, and misaligned ones, do not.
-TEST(FastKernels, LargeFrames) {
+TEST_F(FastKernels, LargeFrames) {
     std::mt19937 random(6);
     const std::vector<FrameShape> shapes = {{1920, 1080, 0, false, 0}, {1283, 517, 12, true, 7, AlphaPosition::Last}, {4099, 33, 3, false, 1},
                                             {2048, 2048, 0, false, 0}, {2043, 2101, 52, true, 0}, {2048, 2048, 0, false, 4},

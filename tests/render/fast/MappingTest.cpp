@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
     std::vector<const InstructionSetInfo*> paths;
     for (const InstructionSetInfo* set : InstructionSets())
         if (set->mapStates != nullptr && set->supported()) paths.push_back(set);
+    if (paths.empty()) GTEST_SKIP() << "no vector path runs on this machine";
     std::vector<std::uint32_t> stateChunk(kChunk);
     std::vector<float> expectedChunk(kChunk);
     std::vector<float> valueChunk(kChunk);
@@ -68,12 +70,21 @@ TEST(VectorMapping, ShortRunsMapEveryLane) {
 
 // Dispatch takes the last row the CPU supports, and the differential and golden tests
 // take row 0 as the reference: so row 0 must be the plain kernels, and a CPU that runs
-// a row must run every row before it.
+// a row must run every row before it. Tests and scripts find a row by its name and
+// features, so those are unique and the reference asks for none.
 TEST(InstructionSetTable, ReferenceFirstAndEachSetNeedsTheOnesBefore) {
     const std::span<const InstructionSetInfo* const> sets = InstructionSets();
+    ASSERT_FALSE(sets.empty());
     const InstructionSetInfo& reference = *sets[0];
+    EXPECT_STREQ(reference.name, "reference");
+    EXPECT_STREQ(reference.cpuFeatures, "");
     EXPECT_TRUE(reference.supported());
     EXPECT_EQ(reference.mapStates, nullptr);
+    std::set<std::string> names;
+    for (const InstructionSetInfo* set : sets) {
+        EXPECT_TRUE(names.insert(set->name).second) << set->name << " twice";
+        EXPECT_GE(set->windowPixels, 1) << set->name;
+    }
     EXPECT_EQ(KernelFor(reference, kUniformRandom), &RenderUniformRandom);
     EXPECT_EQ(KernelFor(reference, kSquaredRandom), &RenderSquaredRandom);
     EXPECT_EQ(KernelFor(reference, kUniformAnimation), &RenderUniformAnimation);

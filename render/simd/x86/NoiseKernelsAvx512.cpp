@@ -14,6 +14,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +31,9 @@
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
+#include "render/simd/TargetRegion.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+SPEKLOR_BEGIN_TARGET("avx512f")
 
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
@@ -67,7 +64,6 @@ struct Avx512 {
     static Int Add(Int a, Int b) { return _mm512_add_epi32(a, b); }
     static Int Sub(Int a, Int b) { return _mm512_sub_epi32(a, b); }
     static Int And(Int a, Int b) { return _mm512_and_si512(a, b); }
-    static Int Or(Int a, Int b) { return _mm512_or_si512(a, b); }
     static Int Xor(Int a, Int b) { return _mm512_xor_si512(a, b); }
     static Int MergeBytes(Int a, Int keep, Int b) { return _mm512_ternarylogic_epi32(a, keep, b, 0xEA); }
     static Int MinInt(Int a, Int b) { return _mm512_min_epi32(a, b); }
@@ -83,13 +79,17 @@ struct Avx512 {
     // them as well, but on the cores we measured it issues only on the two pipes the
     // multiplications need, while these moves take any of the four: every kernel ran
     // faster this way, the static ones by up to 13 %.
-    static Int MulMod(Int s, Int twice, Int modulus) {
+    struct ModTail {
+        Int modulus;  // what the last step subtracts: 0 on the fixed point 2^31 - 1
+    };
+    static ModTail ModTailFor(bool onFixedPoint) { return {Broadcast(onFixedPoint ? 0 : kRandomModulus)}; }
+    static Int MulMod(Int s, Int twice, ModTail tail) {
         const __m512 even = _mm512_castsi512_ps(_mm512_mul_epu32(s, twice));
         const __m512 odd = _mm512_castsi512_ps(_mm512_mul_epu32(_mm512_srli_epi64(s, 32), twice));
         const Int high = _mm512_castps_si512(_mm512_mask_movehdup_ps(odd, 0x5555, even));
         const Int low = _mm512_castps_si512(_mm512_mask_moveldup_ps(even, 0xAAAA, odd));
         const Int r = _mm512_add_epi32(high, _mm512_srli_epi32(low, 1));
-        return _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
+        return _mm512_min_epu32(r, _mm512_sub_epi32(r, tail.modulus));
     }
 
     // a + b mod (2^31 - 1) for a, b in 0 .. 2^31 - 2.
@@ -104,12 +104,14 @@ struct Avx512 {
     }
 
     static Float ToFloat(Int a) { return _mm512_cvtepi32_ps(a); }
+    // x86 answers INT32_MIN for NaN and out of range: TruncateToInt32's rule as it is.
     static Int Truncate(Float a) { return _mm512_cvttps_epi32(a); }
+    static Int FloatBits(Float a) { return _mm512_castps_si512(a); }
     static Float Add(Float a, Float b) { return _mm512_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm512_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm512_mul_ps(a, b); }
     static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm512_fmadd_ps(a, b, c); }
-    static Float ShiftUnit(Mask up, Mask down, Float t) {
+    static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
         const Float one = _mm512_set1_ps(1.0f);
         const Float raised = _mm512_mask_add_ps(t, up, t, one);
         return _mm512_mask_sub_ps(raised, down, raised, one);  // raised is t where down is set
@@ -128,26 +130,10 @@ constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 
-void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
-    std::size_t n = 0;
-    for (; n + Avx512::kLanes <= count; n += Avx512::kLanes) {
-        _mm512_storeu_ps(values + n, simd::MapToNoise<Avx512>(Avx512::Load(states + n)));
-    }
-    if (n < count) {
-        const int rest = static_cast<int>(count - n);
-        const __m512 mapped = simd::MapToNoise<Avx512>(Avx512::LoadPartial(states + n, rest));
-        Avx512::StorePartial(values + n, _mm512_castps_si512(mapped), rest);
-    }
-}
-
 } // namespace
 } // namespace speklor::avx512
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+SPEKLOR_END_TARGET()
 #pragma GCC diagnostic pop
 
 namespace speklor::avx512 {
@@ -172,6 +158,7 @@ bool Supported() noexcept {
 
 } // namespace
 
-extern constinit const InstructionSetInfo kInstructionSet{"avx512", Supported, kKernelEntries, MapStates};
+extern constinit const InstructionSetInfo kInstructionSet{"avx512", "avx512f", Supported, kKernelEntries,
+                                                          MapStates, kWindowPixels};
 
 } // namespace speklor::avx512

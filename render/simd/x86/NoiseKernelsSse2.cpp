@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,6 @@ struct Sse2 {
     static Int Add(Int a, Int b) { return _mm_add_epi32(a, b); }
     static Int Sub(Int a, Int b) { return _mm_sub_epi32(a, b); }
     static Int And(Int a, Int b) { return _mm_and_si128(a, b); }
-    static Int Or(Int a, Int b) { return _mm_or_si128(a, b); }
     static Int Xor(Int a, Int b) { return _mm_xor_si128(a, b); }
     static Int MergeBytes(Int a, Int keep, Int b) { return _mm_or_si128(_mm_and_si128(a, keep), b); }
     static Int Pick(Int mask, Int ifSet, Int ifClear) {
@@ -67,8 +67,10 @@ struct Sse2 {
 
     // s * m mod (2^31 - 1), as in the AVX2 form (NoiseKernelsAvx2.cpp) up to the last
     // step: without an unsigned minimum, r is folded once more, (r mod 2^31) + (r >> 31),
-    // which keeps both fixed points by itself, so the modulus is not needed.
-    static Int MulMod(Int s, Int twice, Int /*modulus*/) {
+    // which keeps both fixed points by itself, so no stream has anything to tell it.
+    struct ModTail {};
+    static ModTail ModTailFor(bool /*onFixedPoint*/) { return {}; }
+    static Int MulMod(Int s, Int twice, ModTail) {
         const __m128 even = _mm_castsi128_ps(_mm_mul_epu32(s, twice));
         const __m128 odd = _mm_castsi128_ps(_mm_mul_epu32(_mm_srli_epi64(s, 32), twice));
         const Int high = _mm_castps_si128(_mm_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
@@ -88,13 +90,15 @@ struct Sse2 {
     static Int AddModWhere(Mask mask, Int a, Int b) { return AddMod(a, _mm_and_si128(_mm_castps_si128(mask.lanes), b)); }
 
     static Float ToFloat(Int a) { return _mm_cvtepi32_ps(a); }
+    // x86 answers INT32_MIN for NaN and out of range: TruncateToInt32's rule as it is.
     static Int Truncate(Float a) { return _mm_cvttps_epi32(a); }
+    static Int FloatBits(Float a) { return _mm_castps_si128(a); }
     static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm_mul_ps(a, b); }
     static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
     // The masks as integers are -1 where set: down - up is the step, as a float.
-    static Float ShiftUnit(Mask up, Mask down, Float t) {
+    static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
         return _mm_add_ps(t, _mm_cvtepi32_ps(_mm_sub_epi32(_mm_castps_si128(down.lanes), _mm_castps_si128(up.lanes))));
     }
     static Mask Greater(Int a, Int b) { return {_mm_castsi128_ps(_mm_cmpgt_epi32(a, b))}; }
@@ -108,21 +112,11 @@ constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 
-void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
-    std::size_t n = 0;
-    for (; n + Sse2::kLanes <= count; n += Sse2::kLanes) {
-        _mm_storeu_ps(values + n, simd::MapToNoise<Sse2>(Sse2::Load(states + n)));
-    }
-    for (; n < count; ++n) {
-        const float lane = _mm_cvtss_f32(simd::MapToNoise<Sse2>(Sse2::Broadcast(states[n])));
-        values[n] = lane;
-    }
-}
-
 bool Supported() noexcept { return true; }  // every x86-64 CPU has SSE2
 
 } // namespace
 
-extern constinit const InstructionSetInfo kInstructionSet{"sse2", Supported, kKernelEntries, MapStates};
+extern constinit const InstructionSetInfo kInstructionSet{"sse2", "sse2", Supported, kKernelEntries, MapStates,
+                                                          kWindowPixels};
 
 } // namespace speklor::sse2

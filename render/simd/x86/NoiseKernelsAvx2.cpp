@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <cstddef>
@@ -25,13 +26,9 @@
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
+#include "render/simd/TargetRegion.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+SPEKLOR_BEGIN_TARGET("avx2")
 
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
@@ -70,7 +67,6 @@ struct Avx2 {
     static Int Add(Int a, Int b) { return _mm256_add_epi32(a, b); }
     static Int Sub(Int a, Int b) { return _mm256_sub_epi32(a, b); }
     static Int And(Int a, Int b) { return _mm256_and_si256(a, b); }
-    static Int Or(Int a, Int b) { return _mm256_or_si256(a, b); }
     static Int Xor(Int a, Int b) { return _mm256_xor_si256(a, b); }
     static Int MergeBytes(Int a, Int keep, Int b) { return _mm256_blendv_epi8(b, a, keep); }
     static Int MinInt(Int a, Int b) { return _mm256_min_epi32(a, b); }
@@ -84,15 +80,19 @@ struct Avx2 {
     // and (x mod 2^31) << 1 in their low word; r = (x >> 31) + (x mod 2^31) is below
     // 2^32 and congruent to sm, and one conditional subtraction of the modulus (the
     // unsigned minimum of r and r - modulus) finishes. 0 stays 0; a stream on the
-    // fixed point 2^31 - 1 passes modulus 0, since for it r is exactly 2^31 - 1.
-    static Int MulMod(Int s, Int twice, Int modulus) {
+    // fixed point 2^31 - 1 subtracts 0 instead, since for it r is exactly 2^31 - 1.
+    struct ModTail {
+        Int modulus;  // what the last step subtracts
+    };
+    static ModTail ModTailFor(bool onFixedPoint) { return {Broadcast(onFixedPoint ? 0 : kRandomModulus)}; }
+    static Int MulMod(Int s, Int twice, ModTail tail) {
         const __m256 even = _mm256_castsi256_ps(_mm256_mul_epu32(s, twice));
         const __m256 odd = _mm256_castsi256_ps(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), twice));
         // Lanes 0 2 1 3 of each half: high words, then low words.
         const Int high = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(3, 1, 3, 1)));
         const Int low = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
         const Int r = _mm256_add_epi32(high, _mm256_srli_epi32(low, 1));
-        const Int reduced = _mm256_min_epu32(r, _mm256_sub_epi32(r, modulus));
+        const Int reduced = _mm256_min_epu32(r, _mm256_sub_epi32(r, tail.modulus));
         return _mm256_shuffle_epi32(reduced, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
     }
 
@@ -107,13 +107,15 @@ struct Avx2 {
     }
 
     static Float ToFloat(Int a) { return _mm256_cvtepi32_ps(a); }
+    // x86 answers INT32_MIN for NaN and out of range: TruncateToInt32's rule as it is.
     static Int Truncate(Float a) { return _mm256_cvttps_epi32(a); }
+    static Int FloatBits(Float a) { return _mm256_castps_si256(a); }
     static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm256_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm256_mul_ps(a, b); }
     static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm256_add_ps(_mm256_mul_ps(a, b), c); }
     // The masks as integers are -1 where set: down - up is the step, as a float.
-    static Float ShiftUnit(Mask up, Mask down, Float t) {
+    static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
         return _mm256_add_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_castps_si256(down.lanes),
                                                                     _mm256_castps_si256(up.lanes))));
     }
@@ -133,26 +135,10 @@ constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 
-void MapStates(const std::uint32_t* states, float* values, std::size_t count) noexcept {
-    std::size_t n = 0;
-    for (; n + Avx2::kLanes <= count; n += Avx2::kLanes) {
-        _mm256_storeu_ps(values + n, simd::MapToNoise<Avx2>(Avx2::Load(states + n)));
-    }
-    if (n < count) {
-        const int rest = static_cast<int>(count - n);
-        const __m256 mapped = simd::MapToNoise<Avx2>(Avx2::LoadPartial(states + n, rest));
-        Avx2::StorePartial(values + n, _mm256_castps_si256(mapped), rest);
-    }
-}
-
 } // namespace
 } // namespace speklor::avx2
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+SPEKLOR_END_TARGET()
 
 namespace speklor::avx2 {
 
@@ -163,6 +149,8 @@ namespace {
 bool Supported() noexcept { return __builtin_cpu_supports("avx2"); }
 } // namespace
 
-extern constinit const InstructionSetInfo kInstructionSet{"avx2", Supported, kKernelEntries, MapStates};
+// AVX for the float lanes, AVX2 for the integer ones.
+extern constinit const InstructionSetInfo kInstructionSet{"avx2", "avx avx2", Supported, kKernelEntries, MapStates,
+                                                          kWindowPixels};
 
 } // namespace speklor::avx2
