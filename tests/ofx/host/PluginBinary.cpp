@@ -27,6 +27,7 @@ PluginBinary::PluginBinary(const std::string& path) {
 }
 
 PluginBinary::~PluginBinary() {
+    if (library_ == nullptr) return;
 #if defined(_WIN32)
     FreeLibrary(reinterpret_cast<HMODULE>(library_));
 #else
@@ -35,6 +36,7 @@ PluginBinary::~PluginBinary() {
 }
 
 void* PluginBinary::symbol(const char* name) const {
+    if (library_ == nullptr) return nullptr;
 #if defined(_WIN32)
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library_), name));
 #else
@@ -42,6 +44,8 @@ void* PluginBinary::symbol(const char* name) const {
 #endif
 }
 
+#ifdef SPEKLOR_OFX_BINARY
 std::string BuiltBundleBinary() { return SPEKLOR_OFX_BINARY; }
+#endif
 
 } // namespace speklor::ofxtest

@@ -13,6 +13,9 @@ class PluginBinary {
     // Throws std::runtime_error naming the path when the binary or a required export
     // is missing.
     explicit PluginBinary(const std::string& path);
+    // A plug-in linked into this program (the fuzz target): the same two functions.
+    PluginBinary(ofx::GetNumberOfPluginsFunction* count, ofx::GetPluginFunction* get)
+        : getNumberOfPlugins(count), getPlugin(get) {}
     ~PluginBinary();
     PluginBinary(const PluginBinary&) = delete;
     PluginBinary& operator=(const PluginBinary&) = delete;
