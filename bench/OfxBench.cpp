@@ -4,8 +4,9 @@
 // with the same controls on 8-bit frames. Every iteration times one module Render and
 // then one Render action; "x_module" is the action's time over the module's (goal
 // <= 1.1). The third argument is the rows' order in memory: 0 bottom-up (positive row
-// bytes, as most hosts), 1 top-down (negative row bytes). OfxTiles renders the frame as 256x256 tiles on N threads of the host's
-// multi-thread suite; "x_one_thread" is its time over the whole frame on one thread.
+// bytes, as most hosts), 1 top-down (negative row bytes). OfxTiles renders the frame as 256x256
+// tiles on N threads of the host's multi-thread suite; "x_one_thread" is its time over the whole
+// frame on one thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +28,9 @@ using Clock = std::chrono::steady_clock;
 using namespace ofx;
 using namespace ofxtest;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 const PluginBinary& Bundle() {
     static const PluginBinary binary(BuiltBundleBinary());
@@ -36,12 +39,16 @@ const PluginBinary& Bundle() {
 
 // The kernels benchmark's settings: Add, Clip, Amount 50 %, angle 45 degrees.
 struct OfxSetup {
-    OfxSetup(int width, int height, int noiseOption, RowOrder order = RowOrder::BottomUp, Depth depth = Depth::Byte)
-        : host(Bundle()), source(depth, {0, 0, width, height}, order), output(depth, {0, 0, width, height}, order) {
+    OfxSetup(int width, int height, int noiseOption, RowOrder order = RowOrder::BottomUp,
+             Depth depth = Depth::Byte)
+        : host(Bundle()), source(depth, {0, 0, width, height}, order),
+          output(depth, {0, 0, width, height}, order) {
         ok = host.bringUp() == kOfxStatOK;
-        if (!ok) return;
+        if (!ok)
+            return;
         std::mt19937 random(1);
-        for (std::uint8_t& b : source.storage()) b = static_cast<std::uint8_t>(random());
+        for (std::uint8_t& b : source.storage())
+            b = static_cast<std::uint8_t>(random());
         host.connectSource(source);
         host.connectOutput(output);
         host.param("Noise").keys = {{0.0, double(noiseOption)}};
@@ -71,7 +78,8 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
     values.setPopup(kParamOverflow, 1);
     values.setAngle(kParamSeedOrPhase, 45 * 65536);
 
-    OfxSetup ofx(width, height, noiseOption, state.range(2) == 0 ? RowOrder::BottomUp : RowOrder::TopDown);
+    OfxSetup ofx(width, height, noiseOption,
+                 state.range(2) == 0 ? RowOrder::BottomUp : RowOrder::TopDown);
     if (!ofx.ok) {
         state.SkipWithError("the plug-in did not come up");
         return;
@@ -91,7 +99,8 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
         effect.render(in, out, values);
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
-        if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK) state.SkipWithError("Render failed");
+        if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK)
+            state.SkipWithError("Render failed");
         benchmark::ClobberMemory();
         const Clock::time_point done = Clock::now();
         moduleSeconds += Seconds(start, rendered);
@@ -129,7 +138,11 @@ void OfxTiles(benchmark::State& state) {
 }
 
 void Frames(benchmark::internal::Benchmark* b) {
-    b->Args({1920, 1080, 0})->Args({3840, 2160, 0})->Args({3840, 2160, 1})->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->Args({1920, 1080, 0})
+        ->Args({3840, 2160, 0})
+        ->Args({3840, 2160, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 }
 
 BENCHMARK_CAPTURE(OfxRender, UniformRandom, kUniformRandom, 0)->Apply(Frames);

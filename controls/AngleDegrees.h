@@ -18,7 +18,8 @@ inline constexpr double kAngleWordsPerDegree = 65536.0;
 // default floating-point state, as the rounding follows the thread's mode.
 inline std::optional<std::int32_t> AngleWordFromDegrees(double degrees) noexcept {
     const double word = std::nearbyint(degrees * kAngleWordsPerDegree);
-    if (!(word >= -2147483648.0 && word <= 2147483647.0)) return std::nullopt;
+    if (!(word >= -2147483648.0 && word <= 2147483647.0))
+        return std::nullopt;
     return static_cast<std::int32_t>(word);
 }
 

@@ -24,8 +24,21 @@ using namespace speklor::ofx;
 using namespace speklor::ofxtest;
 
 constexpr double kSpecial[] = {
-    0.0, -0.0, 0.5, 1.0, -1.0, 45.0, 360.0, 100.0, 10000.0, 1e300, -1e300, 5e-324, 0x1p40,
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    0.0,
+    -0.0,
+    0.5,
+    1.0,
+    -1.0,
+    45.0,
+    360.0,
+    100.0,
+    10000.0,
+    1e300,
+    -1e300,
+    5e-324,
+    0x1p40,
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
     std::numeric_limits<double>::quiet_NaN(),
 };
 
@@ -47,11 +60,13 @@ double Number(FuzzedDataProvider& input) {
 OfxRectI Rect(FuzzedDataProvider& input, int span) {
     const int x1 = input.ConsumeIntegralInRange(-span, span);
     const int y1 = input.ConsumeIntegralInRange(-span, span);
-    return {x1, y1, x1 + input.ConsumeIntegralInRange(0, span), y1 + input.ConsumeIntegralInRange(0, span)};
+    return {x1, y1, x1 + input.ConsumeIntegralInRange(0, span),
+            y1 + input.ConsumeIntegralInRange(0, span)};
 }
 
 void Trap(bool holds) {
-    if (!holds) std::abort();
+    if (!holds)
+        std::abort();
 }
 
 } // namespace
@@ -60,37 +75,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     static const PluginBinary binary(OfxGetNumberOfPlugins, OfxGetPlugin);
     TestHost host(binary);
-    if (host.bringUp(input.ConsumeBool() ? kOfxImageEffectContextFilter : kOfxImageEffectContextGeneral) != kOfxStatOK)
+    if (host.bringUp(input.ConsumeBool() ? kOfxImageEffectContextFilter
+                                         : kOfxImageEffectContextGeneral) != kOfxStatOK)
         std::abort();
 
     const Depth depth = input.PickValueInArray({Depth::Byte, Depth::Short, Depth::Float});
     const RowOrder order = input.ConsumeBool() ? RowOrder::BottomUp : RowOrder::TopDown;
     const int padding = input.ConsumeIntegralInRange(0, 3) * 4;
     TestImage source(depth, Rect(input, 24), order, padding);
-    TestImage output(depth, input.ConsumeBool() ? source.bounds() : Rect(input, 24), order, padding);
+    TestImage output(depth, input.ConsumeBool() ? source.bounds() : Rect(input, 24), order,
+                     padding);
     input.ConsumeData(source.storage().data(), source.storage().size());
-    const OfxRectD rod = input.ConsumeBool() ? OfxRectD{double(source.bounds().x1), double(source.bounds().y1),
-                                                        double(source.bounds().x2), double(source.bounds().y2)}
-                                             : OfxRectD{Number(input), Number(input), Number(input), Number(input)};
-    host.connectSource(source, rod,
-                       input.PickValueInArray({kOfxImageOpaque, kOfxImagePreMultiplied, kOfxImageUnPreMultiplied}),
-                       input.ConsumeBool() ? 1.0 : Number(input));
+    const OfxRectD rod = input.ConsumeBool()
+                             ? OfxRectD{double(source.bounds().x1), double(source.bounds().y1),
+                                        double(source.bounds().x2), double(source.bounds().y2)}
+                             : OfxRectD{Number(input), Number(input), Number(input), Number(input)};
+    host.connectSource(
+        source, rod,
+        input.PickValueInArray({kOfxImageOpaque, kOfxImagePreMultiplied, kOfxImageUnPreMultiplied}),
+        input.ConsumeBool() ? 1.0 : Number(input));
     host.connectOutput(output);
     host.cropImagesToWindow(input.ConsumeBool());
 
     for (const char* name : {"Amount", "Angle"}) {
         Param& p = host.param(name);
         p.keys = {{Number(input), Number(input)}};
-        if (input.ConsumeBool()) p.keys[Number(input)] = Number(input);
+        if (input.ConsumeBool())
+            p.keys[Number(input)] = Number(input);
     }
-    for (const char* name : {"Noise", "Original Alpha", "Overflow", "Cycle Noise", "Cycle Revolutions"})
+    for (const char* name :
+         {"Noise", "Original Alpha", "Overflow", "Cycle Noise", "Cycle Revolutions"})
         host.param(name).keys = {{0.0, double(input.ConsumeIntegralInRange(-3, 100))}};
 
     PropertySet prefs;
     host.clipPreferences(prefs);
-    const OfxPointD scale = input.ConsumeBool() ? OfxPointD{1, 1}
-                                                : OfxPointD{input.PickValueInArray({0.5, 0.25, 0.3, 2.0}),
-                                                            input.PickValueInArray({0.5, 0.25, 0.3, 2.0})};
+    const OfxPointD scale = input.ConsumeBool()
+                                ? OfxPointD{1, 1}
+                                : OfxPointD{input.PickValueInArray({0.5, 0.25, 0.3, 2.0}),
+                                            input.PickValueInArray({0.5, 0.25, 0.3, 2.0})};
     OfxRectD region{};
     host.regionOfDefinition(0.0, scale, region);
     host.regionsOfInterest(0.0, scale, region, region);
@@ -103,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool())
             host.render(time, window, scale);
         else
-            host.renderTiles(time, window, input.ConsumeIntegralInRange(1, 9), input.ConsumeIntegralInRange(1, 9), 1,
-                             scale);
+            host.renderTiles(time, window, input.ConsumeIntegralInRange(1, 9),
+                             input.ConsumeIntegralInRange(1, 9), 1, scale);
         Trap(host.imagesHeld() == 0);
         Trap(host.memoryBlocksHeld() == 0);
     }
@@ -114,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t row = std::size_t(output.width()) * output.pixelBytes();
     const std::size_t stride = row + std::size_t(padding);
     for (int r = 0; r < output.height(); ++r)
-        for (std::size_t b = row; b < stride; ++b) Trap(output.storage()[r * stride + b] == before[r * stride + b]);
+        for (std::size_t b = row; b < stride; ++b)
+            Trap(output.storage()[r * stride + b] == before[r * stride + b]);
     Trap(output.storage().back() == before.back());
     return 0;
 }

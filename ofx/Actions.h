@@ -12,15 +12,17 @@ OfxStatus Describe(const Suites& suites, OfxImageEffectHandle descriptor) noexce
 OfxStatus DescribeInContext(const Suites& suites, OfxImageEffectHandle descriptor) noexcept;
 
 // RGBA in and out, and the output premultiplied as the source is.
-OfxStatus GetClipPreferences(const Suites& suites, OfxImageEffectHandle effect, OfxPropertySetHandle outArgs) noexcept;
+OfxStatus GetClipPreferences(const Suites& suites, OfxImageEffectHandle effect,
+                             OfxPropertySetHandle outArgs) noexcept;
 // The source's region of definition: the noise neither grows nor shrinks the frame.
-OfxStatus GetRegionOfDefinition(const Suites& suites, OfxImageEffectHandle effect, OfxPropertySetHandle inArgs,
-                                OfxPropertySetHandle outArgs) noexcept;
+OfxStatus GetRegionOfDefinition(const Suites& suites, OfxImageEffectHandle effect,
+                                OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs) noexcept;
 // Of the source, exactly the region being rendered: each pixel needs only itself.
-OfxStatus GetRegionsOfInterest(const Suites& suites, OfxImageEffectHandle effect, OfxPropertySetHandle inArgs,
-                               OfxPropertySetHandle outArgs) noexcept;
+OfxStatus GetRegionsOfInterest(const Suites& suites, OfxImageEffectHandle effect,
+                               OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs) noexcept;
 
-OfxStatus Render(const Suites& suites, OfxImageEffectHandle effect, OfxPropertySetHandle inArgs) noexcept;
+OfxStatus Render(const Suites& suites, OfxImageEffectHandle effect,
+                 OfxPropertySetHandle inArgs) noexcept;
 
 // The plug-in's main entry, with every exception stopped at the C boundary.
 OfxStatus MainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,

@@ -14,7 +14,7 @@ namespace speklor::ofx {
 
 struct ChoiceOption {
     std::string text;
-    std::int32_t value;  // the module's value, from 1
+    std::int32_t value; // the module's value, from 1
 };
 
 inline std::vector<ChoiceOption> ChoiceOptions(std::string_view texts) {
@@ -22,9 +22,12 @@ inline std::vector<ChoiceOption> ChoiceOptions(std::string_view texts) {
     std::int32_t value = 1;
     for (std::size_t begin = 0;; ++value) {
         const std::size_t end = texts.find('|', begin);
-        const std::string_view entry = texts.substr(begin, end == std::string_view::npos ? end : end - begin);
-        if (entry != kChoiceDivider) options.push_back({std::string(entry), value});
-        if (end == std::string_view::npos) break;
+        const std::string_view entry =
+            texts.substr(begin, end == std::string_view::npos ? end : end - begin);
+        if (entry != kChoiceDivider)
+            options.push_back({std::string(entry), value});
+        if (end == std::string_view::npos)
+            break;
         begin = end + 1;
     }
     return options;
@@ -33,14 +36,16 @@ inline std::vector<ChoiceOption> ChoiceOptions(std::string_view texts) {
 // The module's value of option `index`, or 0 for an index past the options.
 inline std::int32_t ValueOfOption(std::string_view texts, int index) {
     const std::vector<ChoiceOption> options = ChoiceOptions(texts);
-    return index >= 0 && static_cast<std::size_t>(index) < options.size() ? options[index].value : 0;
+    return index >= 0 && static_cast<std::size_t>(index) < options.size() ? options[index].value
+                                                                          : 0;
 }
 
 // The option index of the module's `value`, or -1.
 inline int OptionOfValue(std::string_view texts, std::int32_t value) {
     const std::vector<ChoiceOption> options = ChoiceOptions(texts);
     for (std::size_t i = 0; i < options.size(); ++i)
-        if (options[i].value == value) return static_cast<int>(i);
+        if (options[i].value == value)
+            return static_cast<int>(i);
     return -1;
 }
 

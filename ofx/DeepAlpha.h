@@ -17,13 +17,19 @@ constexpr std::uint8_t AlphaLevel(std::uint16_t alpha) {
 // Clamped to 0 to 1 first, NaN as 0, then the nearest level. (No float lies halfway:
 // that would be an odd multiple of 1/510.)
 inline std::uint8_t AlphaLevel(float alpha) noexcept {
-    if (!(alpha > 0.0f)) return 0;
-    if (alpha >= 1.0f) return 255;
+    if (!(alpha > 0.0f))
+        return 0;
+    if (alpha >= 1.0f)
+        return 255;
     return static_cast<std::uint8_t>(std::floor(static_cast<double>(alpha) * 255.0 + 0.5));
 }
 
-constexpr std::uint16_t ShortFromLevel(std::uint8_t level) { return static_cast<std::uint16_t>(level * 257u); }
+constexpr std::uint16_t ShortFromLevel(std::uint8_t level) {
+    return static_cast<std::uint16_t>(level * 257u);
+}
 
-constexpr float FloatFromLevel(std::uint8_t level) { return static_cast<float>(level) / 255.0f; }
+constexpr float FloatFromLevel(std::uint8_t level) {
+    return static_cast<float>(level) / 255.0f;
+}
 
 } // namespace speklor::ofx

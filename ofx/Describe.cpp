@@ -8,7 +8,8 @@ namespace speklor::ofx {
 
 OfxStatus Describe(const Suites& s, OfxImageEffectHandle descriptor) noexcept {
     OfxPropertySetHandle props = nullptr;
-    if (s.effect->getPropertySet(descriptor, &props) != kOfxStatOK || props == nullptr) return kOfxStatErrBadHandle;
+    if (s.effect->getPropertySet(descriptor, &props) != kOfxStatOK || props == nullptr)
+        return kOfxStatErrBadHandle;
     const PropertyAccess p(*s.property, props);
     p.setString(kOfxPropLabel, kPluginLabel);
     p.setString(kOfxPropPluginDescription, kPluginDescription);
@@ -32,15 +33,18 @@ OfxStatus Describe(const Suites& s, OfxImageEffectHandle descriptor) noexcept {
 OfxStatus DescribeInContext(const Suites& s, OfxImageEffectHandle descriptor) noexcept {
     for (const char* name : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
         OfxPropertySetHandle clip = nullptr;
-        if (const OfxStatus status = s.effect->clipDefine(descriptor, name, &clip); status != kOfxStatOK)
+        if (const OfxStatus status = s.effect->clipDefine(descriptor, name, &clip);
+            status != kOfxStatOK)
             return status;
-        if (clip == nullptr) return kOfxStatErrBadHandle;
+        if (clip == nullptr)
+            return kOfxStatErrBadHandle;
         const PropertyAccess p(*s.property, clip);
         p.setString(kOfxImageEffectPropSupportedComponents, kOfxImageComponentRGBA);
         p.setInt(kOfxImageEffectPropSupportsTiles, kCoreRendersWindows ? 1 : 0);
     }
     OfxParamSetHandle params = nullptr;
-    if (s.effect->getParamSet(descriptor, &params) != kOfxStatOK) return kOfxStatErrBadHandle;
+    if (s.effect->getParamSet(descriptor, &params) != kOfxStatOK)
+        return kOfxStatErrBadHandle;
     return DescribeParameters(s, params);
 }
 

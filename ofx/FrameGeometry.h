@@ -17,7 +17,9 @@
 
 namespace speklor::ofx {
 
-constexpr bool IsEmpty(const OfxRectI& r) { return r.x2 <= r.x1 || r.y2 <= r.y1; }
+constexpr bool IsEmpty(const OfxRectI& r) {
+    return r.x2 <= r.x1 || r.y2 <= r.y1;
+}
 
 constexpr OfxRectI Intersection(const OfxRectI& a, const OfxRectI& b) {
     return {a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1, a.x2 < b.x2 ? a.x2 : b.x2,
@@ -25,8 +27,8 @@ constexpr OfxRectI Intersection(const OfxRectI& a, const OfxRectI& b) {
 }
 
 constexpr bool Contains(const OfxRectI& outer, const OfxRectI& inner) {
-    return IsEmpty(inner) ||
-           (outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2);
+    return IsEmpty(inner) || (outer.x1 <= inner.x1 && outer.y1 <= inner.y1 &&
+                              inner.x2 <= outer.x2 && inner.y2 <= outer.y2);
 }
 
 // The pixels a canonical rectangle covers at `scale`, with the pixel aspect ratio
@@ -45,10 +47,10 @@ constexpr FrameWindow WindowInFrame(const OfxRectI& frame, const OfxRectI& windo
 
 // An image's pixels as the host handed them.
 struct ImagePixels {
-    void* data;      // the pixel (bounds.x1, bounds.y1)
+    void* data; // the pixel (bounds.x1, bounds.y1)
     OfxRectI bounds;
-    int rowBytes;    // from row y to row y + 1
-    int pixelBytes;  // 4, 8 or 16
+    int rowBytes;   // from row y to row y + 1
+    int pixelBytes; // 4, 8 or 16
 };
 
 // The window's rows from its top: the address of its top-left pixel and the distance
@@ -58,11 +60,19 @@ struct TopDownRows {
     std::int64_t step;
 };
 
+// The i-th row (from 0) of `height` rows in memory order: the caches prefetch
+// ascending addresses, and most hosts store rows bottom-up.
+constexpr std::int32_t MemoryOrderRow(const TopDownRows& rows, std::int32_t height,
+                                      std::int32_t i) {
+    return rows.step < 0 ? height - 1 - i : i;
+}
+
 // `window` must lie inside the image's bounds.
 inline TopDownRows RowsOf(const ImagePixels& image, const OfxRectI& window) noexcept {
     const std::int64_t row = std::int64_t{window.y2} - 1 - image.bounds.y1;
     const std::int64_t column = std::int64_t{window.x1} - image.bounds.x1;
-    return {static_cast<std::uint8_t*>(image.data) + row * image.rowBytes + column * image.pixelBytes,
+    return {static_cast<std::uint8_t*>(image.data) + row * image.rowBytes +
+                column * image.pixelBytes,
             -std::int64_t{image.rowBytes}};
 }
 

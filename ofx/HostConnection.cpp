@@ -9,8 +9,12 @@ namespace {
 std::atomic<const OfxHost*> gHost{nullptr};
 } // namespace
 
-void KeepHost(const OfxHost* host) noexcept { gHost.store(host, std::memory_order_release); }
+void KeepHost(const OfxHost* host) noexcept {
+    gHost.store(host, std::memory_order_release);
+}
 
-const OfxHost* KeptHost() noexcept { return gHost.load(std::memory_order_acquire); }
+const OfxHost* KeptHost() noexcept {
+    return gHost.load(std::memory_order_acquire);
+}
 
 } // namespace speklor::ofx

@@ -10,7 +10,8 @@ namespace {
 
 OfxPropertySetHandle EffectProperties(const Suites& s, OfxImageEffectHandle effect) noexcept {
     OfxPropertySetHandle props = nullptr;
-    if (s.effect->getPropertySet(effect, &props) != kOfxStatOK) return nullptr;
+    if (s.effect->getPropertySet(effect, &props) != kOfxStatOK)
+        return nullptr;
     return props;
 }
 
@@ -18,18 +19,25 @@ OfxPropertySetHandle EffectProperties(const Suites& s, OfxImageEffectHandle effe
 
 OfxStatus CreateInstance(const Suites& s, OfxImageEffectHandle effect) noexcept {
     const OfxPropertySetHandle props = EffectProperties(s, effect);
-    if (props == nullptr) return kOfxStatErrBadHandle;
+    if (props == nullptr)
+        return kOfxStatErrBadHandle;
     Instance found{};
-    if (s.effect->clipGetHandle(effect, kOfxImageEffectSimpleSourceClipName, &found.source, nullptr) != kOfxStatOK ||
-        s.effect->clipGetHandle(effect, kOfxImageEffectOutputClipName, &found.output, nullptr) != kOfxStatOK)
+    if (s.effect->clipGetHandle(effect, kOfxImageEffectSimpleSourceClipName, &found.source,
+                                nullptr) != kOfxStatOK ||
+        s.effect->clipGetHandle(effect, kOfxImageEffectOutputClipName, &found.output, nullptr) !=
+            kOfxStatOK)
         return kOfxStatFailed;
     OfxParamSetHandle params = nullptr;
-    if (s.effect->getParamSet(effect, &params) != kOfxStatOK) return kOfxStatFailed;
-    if (const OfxStatus status = FetchParamHandles(s, params, found.params); status != kOfxStatOK) return status;
+    if (s.effect->getParamSet(effect, &params) != kOfxStatOK)
+        return kOfxStatFailed;
+    if (const OfxStatus status = FetchParamHandles(s, params, found.params); status != kOfxStatOK)
+        return status;
 
     Instance* instance = new (std::nothrow) Instance(found);
-    if (instance == nullptr) return kOfxStatErrMemory;
-    if (const OfxStatus status = PropertyAccess(*s.property, props).setPointer(kOfxPropInstanceData, instance);
+    if (instance == nullptr)
+        return kOfxStatErrMemory;
+    if (const OfxStatus status =
+            PropertyAccess(*s.property, props).setPointer(kOfxPropInstanceData, instance);
         status != kOfxStatOK) {
         delete instance;
         return status;
@@ -39,7 +47,8 @@ OfxStatus CreateInstance(const Suites& s, OfxImageEffectHandle effect) noexcept 
 
 OfxStatus DestroyInstance(const Suites& s, OfxImageEffectHandle effect) noexcept {
     const OfxPropertySetHandle props = EffectProperties(s, effect);
-    if (props == nullptr) return kOfxStatErrBadHandle;
+    if (props == nullptr)
+        return kOfxStatErrBadHandle;
     const PropertyAccess p(*s.property, props);
     delete static_cast<Instance*>(p.getPointer(kOfxPropInstanceData));
     p.setPointer(kOfxPropInstanceData, nullptr);
@@ -48,8 +57,10 @@ OfxStatus DestroyInstance(const Suites& s, OfxImageEffectHandle effect) noexcept
 
 const Instance* InstanceOf(const Suites& s, OfxImageEffectHandle effect) noexcept {
     const OfxPropertySetHandle props = EffectProperties(s, effect);
-    if (props == nullptr) return nullptr;
-    return static_cast<const Instance*>(PropertyAccess(*s.property, props).getPointer(kOfxPropInstanceData));
+    if (props == nullptr)
+        return nullptr;
+    return static_cast<const Instance*>(
+        PropertyAccess(*s.property, props).getPointer(kOfxPropInstanceData));
 }
 
 } // namespace speklor::ofx

@@ -44,8 +44,10 @@ OfxStatus Define(const Suites& s, OfxParamSetHandle params, const char* type, in
                  OfxPropertySetHandle& props) noexcept {
     props = nullptr;
     const OfxStatus status = s.parameter->paramDefine(params, type, kParamNames[slot], &props);
-    if (status != kOfxStatOK) return status;
-    if (props == nullptr) return kOfxStatErrBadHandle;
+    if (status != kOfxStatOK)
+        return status;
+    if (props == nullptr)
+        return kOfxStatErrBadHandle;
     const PropertyAccess p(*s.property, props);
     p.setString(kOfxPropLabel, kParamNames[slot]);
     p.setString(kOfxParamPropScriptName, kParamNames[slot]);
@@ -55,7 +57,8 @@ OfxStatus Define(const Suites& s, OfxParamSetHandle params, const char* type, in
 
 OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot) {
     OfxPropertySetHandle props = nullptr;
-    if (const OfxStatus status = Define(s, params, kOfxParamTypeChoice, slot, props); status != kOfxStatOK)
+    if (const OfxStatus status = Define(s, params, kOfxParamTypeChoice, slot, props);
+        status != kOfxStatOK)
         return status;
     const PropertyAccess p(*s.property, props);
     const std::vector<ChoiceOption> options = ChoiceOptions(ChoiceTexts(slot));
@@ -75,13 +78,15 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
     try {
         OfxPropertySetHandle props = nullptr;
         OfxStatus status = DefineChoice(s, params, kNoiseSlot);
-        if (status != kOfxStatOK) return status;
+        if (status != kOfxStatOK)
+            return status;
 
-        if ((status = Define(s, params, kOfxParamTypeDouble, kAmountSlot, props)) != kOfxStatOK) return status;
+        if ((status = Define(s, params, kOfxParamTypeDouble, kAmountSlot, props)) != kOfxStatOK)
+            return status;
         {
             const PropertyAccess p(*s.property, props);
             p.setString(kOfxParamPropDoubleType, kOfxParamDoubleTypePlain);
-            p.setDouble(kOfxParamPropDefault, 0.0);  // the module's default: no noise
+            p.setDouble(kOfxParamPropDefault, 0.0); // the module's default: no noise
             p.setDouble(kOfxParamPropMin, 0.0);
             p.setDouble(kOfxParamPropMax, kAmountValidMaxPercent);
             p.setDouble(kOfxParamPropDisplayMin, 0.0);
@@ -89,10 +94,13 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
             p.setString(kOfxParamPropHint, "strength in percent");
         }
 
-        if ((status = DefineChoice(s, params, kOriginalAlphaSlot)) != kOfxStatOK) return status;
-        if ((status = DefineChoice(s, params, kOverflowSlot)) != kOfxStatOK) return status;
+        if ((status = DefineChoice(s, params, kOriginalAlphaSlot)) != kOfxStatOK)
+            return status;
+        if ((status = DefineChoice(s, params, kOverflowSlot)) != kOfxStatOK)
+            return status;
 
-        if ((status = Define(s, params, kOfxParamTypeDouble, kAngleSlot, props)) != kOfxStatOK) return status;
+        if ((status = Define(s, params, kOfxParamTypeDouble, kAngleSlot, props)) != kOfxStatOK)
+            return status;
         {
             const PropertyAccess p(*s.property, props);
             p.setString(kOfxParamPropDoubleType, kOfxParamDoubleTypeAngle);
@@ -102,14 +110,18 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
             p.setDouble(kOfxParamPropDisplayMin, 0.0);
             p.setDouble(kOfxParamPropDisplayMax, 360.0);
             p.setString(kOfxParamPropHint,
-                        "degrees: the Random Seed of the random types, the Noise Phase of the animated ones; "
+                        "degrees: the Random Seed of the random types, the Noise Phase of the "
+                        "animated ones; "
                         "keyframe it from 0 to 360 with Cycle Noise on for a loop");
         }
 
-        if ((status = Define(s, params, kOfxParamTypeBoolean, kCycleNoiseSlot, props)) != kOfxStatOK) return status;
+        if ((status = Define(s, params, kOfxParamTypeBoolean, kCycleNoiseSlot, props)) !=
+            kOfxStatOK)
+            return status;
         PropertyAccess(*s.property, props).setInt(kOfxParamPropDefault, 0);
 
-        if ((status = Define(s, params, kOfxParamTypeInteger, kRevolutionsSlot, props)) != kOfxStatOK)
+        if ((status = Define(s, params, kOfxParamTypeInteger, kRevolutionsSlot, props)) !=
+            kOfxStatOK)
             return status;
         {
             const PropertyAccess p(*s.property, props);
@@ -126,12 +138,16 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
     }
 }
 
-OfxStatus FetchParamHandles(const Suites& s, OfxParamSetHandle params, ParamHandles& handles) noexcept {
+OfxStatus FetchParamHandles(const Suites& s, OfxParamSetHandle params,
+                            ParamHandles& handles) noexcept {
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
         handles.at[slot] = nullptr;
-        const OfxStatus status = s.parameter->paramGetHandle(params, kParamNames[slot], &handles.at[slot], nullptr);
-        if (status != kOfxStatOK) return status;
-        if (handles.at[slot] == nullptr) return kOfxStatErrBadHandle;
+        const OfxStatus status =
+            s.parameter->paramGetHandle(params, kParamNames[slot], &handles.at[slot], nullptr);
+        if (status != kOfxStatOK)
+            return status;
+        if (handles.at[slot] == nullptr)
+            return kOfxStatErrBadHandle;
     }
     return kOfxStatOK;
 }

@@ -40,7 +40,8 @@ OfxStatus DescribeParameters(const Suites& suites, OfxParamSetHandle params) noe
 struct ParamHandles {
     OfxParamHandle at[kParamSlotCount];
 };
-OfxStatus FetchParamHandles(const Suites& suites, OfxParamSetHandle params, ParamHandles& handles) noexcept;
+OfxStatus FetchParamHandles(const Suites& suites, OfxParamSetHandle params,
+                            ParamHandles& handles) noexcept;
 
 // The values as the host holds them: choices as option indices from 0, the boolean
 // as 0 or 1.
@@ -54,7 +55,8 @@ struct ParamValues {
     int revolutions;
 };
 // False when the host answers no value for one of them.
-bool ValuesAt(const Suites& suites, const ParamHandles& handles, OfxTime time, ParamValues& values) noexcept;
+bool ValuesAt(const Suites& suites, const ParamHandles& handles, OfxTime time,
+              ParamValues& values) noexcept;
 
 // The controls for values that may lie outside the declared ranges (a host need not
 // enforce them): a choice index past the options takes the default, the Amount is

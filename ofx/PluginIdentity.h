@@ -11,6 +11,7 @@ inline constexpr unsigned kPluginVersionMajor = kProjectVersionMajor;
 inline constexpr unsigned kPluginVersionMinor = kProjectVersionMinor;
 inline constexpr char kPluginLabel[] = "Speklor";
 inline constexpr char kPluginGrouping[] = "Speklor";
-inline constexpr char kPluginDescription[] = "Pseudo-random noise in the alpha channel; colour passes through.";
+inline constexpr char kPluginDescription[] =
+    "Pseudo-random noise in the alpha channel; colour passes through.";
 
 } // namespace speklor::ofx

@@ -10,7 +10,8 @@ namespace speklor::ofx {
 
 class PropertyAccess {
   public:
-    PropertyAccess(const OfxPropertySuiteV1& suite, OfxPropertySetHandle set) noexcept : suite_(suite), set_(set) {}
+    PropertyAccess(const OfxPropertySuiteV1& suite, OfxPropertySetHandle set) noexcept
+        : suite_(suite), set_(set) {}
 
     int getInt(const char* name, int fallback, int index = 0) const noexcept {
         int value = fallback;
@@ -27,7 +28,8 @@ class PropertyAccess {
     // Empty when the host has no such string.
     std::string_view getString(const char* name, int index = 0) const noexcept {
         char* value = nullptr;
-        if (suite_.propGetString(set_, name, index, &value) != kOfxStatOK || value == nullptr) return {};
+        if (suite_.propGetString(set_, name, index, &value) != kOfxStatOK || value == nullptr)
+            return {};
         return value;
     }
     bool getInts(const char* name, int count, int* values) const noexcept {

@@ -19,10 +19,12 @@ namespace {
 class FetchedImage {
   public:
     FetchedImage(const Suites& s, OfxImageClipHandle clip, OfxTime time) noexcept : suites_(s) {
-        if (s.effect->clipGetImage(clip, time, nullptr, &handle_) != kOfxStatOK) handle_ = nullptr;
+        if (s.effect->clipGetImage(clip, time, nullptr, &handle_) != kOfxStatOK)
+            handle_ = nullptr;
     }
     ~FetchedImage() {
-        if (handle_ != nullptr) suites_.effect->clipReleaseImage(handle_);
+        if (handle_ != nullptr)
+            suites_.effect->clipReleaseImage(handle_);
     }
     FetchedImage(const FetchedImage&) = delete;
     FetchedImage& operator=(const FetchedImage&) = delete;
@@ -35,28 +37,38 @@ class FetchedImage {
 };
 
 bool DepthOf(std::string_view name, PixelDepth& depth) noexcept {
-    if (name == kOfxBitDepthByte) depth = PixelDepth::Byte;
-    else if (name == kOfxBitDepthShort) depth = PixelDepth::Short;
-    else if (name == kOfxBitDepthFloat) depth = PixelDepth::Float;
-    else return false;
+    if (name == kOfxBitDepthByte)
+        depth = PixelDepth::Byte;
+    else if (name == kOfxBitDepthShort)
+        depth = PixelDepth::Short;
+    else if (name == kOfxBitDepthFloat)
+        depth = PixelDepth::Float;
+    else
+        return false;
     return true;
 }
 
 // The image's pixels and depth; false for anything but RGBA at one of our depths with
 // rows long enough for its bounds.
-bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels, PixelDepth& depth) noexcept {
+bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels,
+              PixelDepth& depth) noexcept {
     const PropertyAccess p(*s.property, image);
-    if (p.getString(kOfxImageEffectPropComponents) != kOfxImageComponentRGBA) return false;
-    if (!DepthOf(p.getString(kOfxImageEffectPropPixelDepth), depth)) return false;
+    if (p.getString(kOfxImageEffectPropComponents) != kOfxImageComponentRGBA)
+        return false;
+    if (!DepthOf(p.getString(kOfxImageEffectPropPixelDepth), depth))
+        return false;
     int bounds[4] = {};
-    if (!p.getInts(kOfxImagePropBounds, 4, bounds)) return false;
+    if (!p.getInts(kOfxImagePropBounds, 4, bounds))
+        return false;
     pixels.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};
     pixels.data = p.getPointer(kOfxImagePropData);
     pixels.rowBytes = p.getInt(kOfxImagePropRowBytes, 0);
     pixels.pixelBytes = PixelBytes(depth);
-    if (IsEmpty(pixels.bounds)) return true;
+    if (IsEmpty(pixels.bounds))
+        return true;
     const std::int64_t width = std::int64_t{pixels.bounds.x2} - pixels.bounds.x1;
-    const std::int64_t rowBytes = pixels.rowBytes < 0 ? -std::int64_t{pixels.rowBytes} : pixels.rowBytes;
+    const std::int64_t rowBytes =
+        pixels.rowBytes < 0 ? -std::int64_t{pixels.rowBytes} : pixels.rowBytes;
     return pixels.data != nullptr && rowBytes >= width * pixels.pixelBytes;
 }
 
@@ -64,7 +76,8 @@ bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels, 
 bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxPointD& scale,
              OfxRectI& frame) noexcept {
     OfxRectD rod{};
-    if (s.effect->clipGetRegionOfDefinition(instance.source, time, &rod) != kOfxStatOK) return false;
+    if (s.effect->clipGetRegionOfDefinition(instance.source, time, &rod) != kOfxStatOK)
+        return false;
     double par = 1.0;
     OfxPropertySetHandle clip = nullptr;
     if (s.effect->clipGetPropertySet(instance.source, &clip) == kOfxStatOK && clip != nullptr)
@@ -75,31 +88,39 @@ bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxP
 
 } // namespace
 
-OfxStatus Render(const Suites& s, OfxImageEffectHandle effect, OfxPropertySetHandle inArgs) noexcept {
+OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
+                 OfxPropertySetHandle inArgs) noexcept {
     const Instance* instance = InstanceOf(s, effect);
-    if (instance == nullptr) return kOfxStatErrBadHandle;
+    if (instance == nullptr)
+        return kOfxStatErrBadHandle;
     const PropertyAccess args(*s.property, inArgs);
     const OfxTime time = args.getDouble(kOfxPropTime, 0.0);
     int windowValues[4] = {};
-    if (!args.getInts(kOfxImageEffectPropRenderWindow, 4, windowValues)) return kOfxStatFailed;
+    if (!args.getInts(kOfxImageEffectPropRenderWindow, 4, windowValues))
+        return kOfxStatFailed;
     const OfxRectI renderWindow{windowValues[0], windowValues[1], windowValues[2], windowValues[3]};
     const OfxPointD scale{args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 0),
                           args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 1)};
 
     ParamValues values{};
-    if (!ValuesAt(s, instance->params, time, values)) return kOfxStatFailed;
+    if (!ValuesAt(s, instance->params, time, values))
+        return kOfxStatFailed;
     OfxRectI frame{};
-    if (!FrameOf(s, *instance, time, scale, frame)) return kOfxStatFailed;
+    if (!FrameOf(s, *instance, time, scale, frame))
+        return kOfxStatFailed;
 
     const FetchedImage output(s, instance->output, time);
-    if (output.handle() == nullptr) return kOfxStatFailed;
+    if (output.handle() == nullptr)
+        return kOfxStatFailed;
     const FetchedImage source(s, instance->source, time);
-    if (source.handle() == nullptr) return kOfxStatFailed;
+    if (source.handle() == nullptr)
+        return kOfxStatFailed;
     ImagePixels out{}, in{};
     PixelDepth outDepth{}, inDepth{};
-    if (!Describe(s, output.handle(), out, outDepth) || !Describe(s, source.handle(), in, inDepth) ||
-        outDepth != inDepth) {
-        ReportError(s, effect, "speklor: the images are not RGBA of one depth (8-bit, 16-bit or float)");
+    if (!Describe(s, output.handle(), out, outDepth) ||
+        !Describe(s, source.handle(), in, inDepth) || outDepth != inDepth) {
+        ReportError(s, effect,
+                    "speklor: the images are not RGBA of one depth (8-bit, 16-bit or float)");
         return kOfxStatErrImageFormat;
     }
 
@@ -107,8 +128,9 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect, OfxPropertySetHan
     // the rest are transparent black, as everything outside a region of definition is.
     const OfxRectI window = Intersection(renderWindow, out.bounds);
     const OfxRectI inside = Intersection(window, frame);
-    if (!Contains(in.bounds, inside) || !FitsImageView(static_cast<std::uint32_t>(inside.x2 - inside.x1),
-                                                       static_cast<std::uint32_t>(inside.y2 - inside.y1))) {
+    if (!Contains(in.bounds, inside) ||
+        !FitsImageView(static_cast<std::uint32_t>(inside.x2 - inside.x1),
+                       static_cast<std::uint32_t>(inside.y2 - inside.y1))) {
         ReportError(s, effect, "speklor: the source image does not cover the window to render");
         return kOfxStatErrImageFormat;
     }
@@ -124,8 +146,10 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect, OfxPropertySetHan
         ClearPixels(out, window);
         return kOfxStatOK;
     }
-    const OfxStatus status = RenderPixels(controls, inDepth, in, out, frame, inside, *s.memory, effect);
-    if (status != kOfxStatOK) return status;
+    const OfxStatus status =
+        RenderPixels(controls, inDepth, in, out, frame, inside, *s.memory, effect);
+    if (status != kOfxStatOK)
+        return status;
     // The bands of the window outside the frame: below, above, left and right of it.
     ClearPixels(out, {window.x1, window.y1, window.x2, inside.y1});
     ClearPixels(out, {window.x1, inside.y2, window.x2, window.y2});

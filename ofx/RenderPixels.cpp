@@ -9,7 +9,7 @@ namespace speklor::ofx {
 
 namespace {
 
-constexpr int kAlphaByte = 3;  // OpenFX RGBA: alpha last
+constexpr int kAlphaByte = 3; // OpenFX RGBA: alpha last
 
 // A zero Amount adds no noise: the module's host copies the source, or fills the
 // output when Scale would have set every alpha to 0.
@@ -22,17 +22,21 @@ void CopyOrFill(const NoiseControls& controls, const ImagePixels& source, const 
     const TopDownRows from = RowsOf(source, window);
     const TopDownRows to = RowsOf(output, window);
     const std::size_t bytes = static_cast<std::size_t>(window.x2 - window.x1) * output.pixelBytes;
-    for (std::int32_t r = 0; r < window.y2 - window.y1; ++r)
+    const std::int32_t height = window.y2 - window.y1;
+    for (std::int32_t i = 0; i < height; ++i) {
+        const std::int32_t r = MemoryOrderRow(to, height, i);
         std::memmove(to.top + r * to.step, from.top + r * from.step, bytes);
+    }
 }
 
 template <class Channel>
-OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source, const ImagePixels& output,
-                     const FrameWindow& place, const OfxRectI& window, const OfxMemorySuiteV1& memory,
-                     void* effect) noexcept {
+OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source,
+                     const ImagePixels& output, const FrameWindow& place, const OfxRectI& window,
+                     const OfxMemorySuiteV1& memory, void* effect) noexcept {
     const std::int32_t width = window.x2 - window.x1;
     const std::int32_t height = window.y2 - window.y1;
-    const std::size_t planeBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kPixelBytes;
+    const std::size_t planeBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kPixelBytes;
     void* block = nullptr;
     if (memory.memoryAlloc(effect, 2 * planeBytes, &block) != kOfxStatOK || block == nullptr)
         return kOfxStatErrMemory;
@@ -41,7 +45,8 @@ OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source, c
 
     const TopDownRows from = RowsOf(source, window);
     const TopDownRows to = RowsOf(output, window);
-    for (std::int32_t r = 0; r < height; ++r) {
+    for (std::int32_t i = 0; i < height; ++i) {
+        const std::int32_t r = MemoryOrderRow(from, height, i);
         const std::uint8_t* row = from.top + r * from.step;
         std::uint8_t* plane = levels + static_cast<std::size_t>(r) * width * kPixelBytes;
         for (std::int32_t x = 0; x < width; ++x, row += 4 * sizeof(Channel), plane += kPixelBytes) {
@@ -57,12 +62,13 @@ OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source, c
     if (RenderNoiseWindow(controls, levelView, noisyView, place) == RenderOutcome::NothingToAdd) {
         CopyOrFill(controls, source, output, window);
     } else {
-        for (std::int32_t r = 0; r < height; ++r) {
+        for (std::int32_t i = 0; i < height; ++i) {
+            const std::int32_t r = MemoryOrderRow(to, height, i);
             const std::uint8_t* in = from.top + r * from.step;
             std::uint8_t* out = to.top + r * to.step;
             const std::uint8_t* plane = noisy + static_cast<std::size_t>(r) * width * kPixelBytes;
-            for (std::int32_t x = 0; x < width; ++x, in += 4 * sizeof(Channel), out += 4 * sizeof(Channel),
-                              plane += kPixelBytes) {
+            for (std::int32_t x = 0; x < width;
+                 ++x, in += 4 * sizeof(Channel), out += 4 * sizeof(Channel), plane += kPixelBytes) {
                 // Colour by its bits, so that every value (NaN payloads too) passes.
                 std::memmove(out, in, kAlphaByte * sizeof(Channel));
                 Channel alpha;
@@ -81,20 +87,23 @@ OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source, c
 } // namespace
 
 void ClearPixels(const ImagePixels& output, const OfxRectI& window) noexcept {
-    if (IsEmpty(window)) return;
+    if (IsEmpty(window))
+        return;
     const TopDownRows to = RowsOf(output, window);
     const std::size_t bytes = static_cast<std::size_t>(window.x2 - window.x1) * output.pixelBytes;
-    for (std::int32_t r = 0; r < window.y2 - window.y1; ++r)
-        std::memset(to.top + r * to.step, 0, bytes);
+    const std::int32_t height = window.y2 - window.y1;
+    for (std::int32_t i = 0; i < height; ++i)
+        std::memset(to.top + MemoryOrderRow(to, height, i) * to.step, 0, bytes);
 }
 
 OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const ImagePixels& source,
                        const ImagePixels& output, const OfxRectI& frame, const OfxRectI& window,
                        const OfxMemorySuiteV1& memory, void* effect) noexcept {
-    if (IsEmpty(window)) return kOfxStatOK;
+    if (IsEmpty(window))
+        return kOfxStatOK;
     // Until the core renders windows, a part of a frame is refused, never guessed.
-    if (!kCoreRendersWindows && (window.x1 != frame.x1 || window.y1 != frame.y1 || window.x2 != frame.x2 ||
-                                 window.y2 != frame.y2))
+    if (!kCoreRendersWindows && (window.x1 != frame.x1 || window.y1 != frame.y1 ||
+                                 window.x2 != frame.x2 || window.y2 != frame.y2))
         return kOfxStatErrUnsupported;
     const FrameWindow place = WindowInFrame(frame, window);
     switch (depth) {
@@ -103,9 +112,26 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
         const TopDownRows to = RowsOf(output, window);
         const std::int32_t width = window.x2 - window.x1;
         const std::int32_t height = window.y2 - window.y1;
-        const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
-        const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
-        if (RenderNoiseWindow(controls, in, out, place) == RenderOutcome::NothingToAdd)
+        RenderOutcome outcome = RenderOutcome::Rendered;
+        if (kCoreRendersWindows && from.step < 0 && to.step < 0) {
+            // Bottom-up images, as most hosts hand them: the module's row order runs
+            // backwards through memory, which the caches do not prefetch (a 4K frame
+            // took 1.8 times as long). So each row is a window of its own, rendered in
+            // memory order; whether there is noise to add depends on the controls alone.
+            for (std::int32_t r = height - 1; r >= 0 && outcome == RenderOutcome::Rendered; --r) {
+                const SourceView in{from.top + r * from.step, from.step, width, 1,
+                                    AlphaPosition::Last};
+                const ImageView out{to.top + r * to.step, to.step, width, 1, AlphaPosition::Last};
+                FrameWindow row = place;
+                row.y += r;
+                outcome = RenderNoiseWindow(controls, in, out, row);
+            }
+        } else {
+            const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
+            const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
+            outcome = RenderNoiseWindow(controls, in, out, place);
+        }
+        if (outcome == RenderOutcome::NothingToAdd)
             CopyOrFill(controls, source, output, window);
         return kOfxStatOK;
     }

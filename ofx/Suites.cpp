@@ -15,14 +15,17 @@ const Suite* Fetch(const OfxHost& host, const char* name, int version) noexcept 
 
 std::optional<Suites> FetchSuites() noexcept {
     const OfxHost* host = KeptHost();
-    if (host == nullptr || host->fetchSuite == nullptr) return std::nullopt;
+    if (host == nullptr || host->fetchSuite == nullptr)
+        return std::nullopt;
     Suites s{};
     s.property = Fetch<OfxPropertySuiteV1>(*host, kOfxPropertySuite, kOfxPropertySuiteVersion);
-    s.effect = Fetch<OfxImageEffectSuiteV1>(*host, kOfxImageEffectSuite, kOfxImageEffectSuiteVersion);
+    s.effect =
+        Fetch<OfxImageEffectSuiteV1>(*host, kOfxImageEffectSuite, kOfxImageEffectSuiteVersion);
     s.parameter = Fetch<OfxParameterSuiteV1>(*host, kOfxParameterSuite, kOfxParameterSuiteVersion);
     s.memory = Fetch<OfxMemorySuiteV1>(*host, kOfxMemorySuite, kOfxMemorySuiteVersion);
     s.message = Fetch<OfxMessageSuiteV1>(*host, kOfxMessageSuite, kOfxMessageSuiteVersion);
-    if (s.property == nullptr || s.effect == nullptr || s.parameter == nullptr || s.memory == nullptr)
+    if (s.property == nullptr || s.effect == nullptr || s.parameter == nullptr ||
+        s.memory == nullptr)
         return std::nullopt;
     return s;
 }

@@ -16,8 +16,8 @@ struct Suites {
     const OfxPropertySuiteV1* property;
     const OfxImageEffectSuiteV1* effect;
     const OfxParameterSuiteV1* parameter;
-    const OfxMemorySuiteV1* memory;     // scratch alpha planes of 16-bit and float renders
-    const OfxMessageSuiteV1* message;  // optional: null when the host has none
+    const OfxMemorySuiteV1* memory;   // scratch alpha planes of 16-bit and float renders
+    const OfxMessageSuiteV1* message; // optional: null when the host has none
 };
 
 // Empty when there is no host record or a required suite is missing.

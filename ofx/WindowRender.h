@@ -24,8 +24,10 @@ struct FrameWindow {
 
 // Whole frames only: a host that was told "no tiles" sends nothing else.
 inline RenderOutcome RenderNoiseWindow(const NoiseControls& controls, const SourceView& source,
-                                       const ImageView& output, const FrameWindow& window) noexcept {
-    if (window.x == 0 && window.y == 0 && window.frameWidth == output.width && window.frameHeight == output.height)
+                                       const ImageView& output,
+                                       const FrameWindow& window) noexcept {
+    if (window.x == 0 && window.y == 0 && window.frameWidth == output.width &&
+        window.frameHeight == output.height)
         return RenderNoiseImage(controls, source, output);
     return RenderOutcome::Rendered;
 }

@@ -42,17 +42,17 @@ struct OfxHost {
     const void* (*fetchSuite)(OfxPropertySetHandle host, const char* suiteName, int suiteVersion);
 };
 
-using OfxPluginEntryPoint = OfxStatus(const char* action, const void* handle, OfxPropertySetHandle inArgs,
-                                      OfxPropertySetHandle outArgs);
+using OfxPluginEntryPoint = OfxStatus(const char* action, const void* handle,
+                                      OfxPropertySetHandle inArgs, OfxPropertySetHandle outArgs);
 
 // One plug-in of a binary, as OfxGetPlugin hands it out.
 struct OfxPlugin {
-    const char* pluginApi;  // the API it implements, e.g. kOfxImageEffectPluginApi
+    const char* pluginApi; // the API it implements, e.g. kOfxImageEffectPluginApi
     int apiVersion;
-    const char* pluginIdentifier;  // reverse domain name, unique among plug-ins
+    const char* pluginIdentifier; // reverse domain name, unique among plug-ins
     unsigned int pluginVersionMajor;
     unsigned int pluginVersionMinor;
-    void (*setHost)(OfxHost* host);  // called first; may only keep the pointer
+    void (*setHost)(OfxHost* host); // called first; may only keep the pointer
     OfxPluginEntryPoint* mainEntry;
 };
 

@@ -32,9 +32,10 @@ inline constexpr int kOfxImageEffectSuiteVersion = 1;
 struct OfxImageEffectSuiteV1 {
     OfxStatus (*getPropertySet)(OfxImageEffectHandle imageEffect, OfxPropertySetHandle* propHandle);
     OfxStatus (*getParamSet)(OfxImageEffectHandle imageEffect, OfxParamSetHandle* paramSet);
-    OfxStatus (*clipDefine)(OfxImageEffectHandle imageEffect, const char* name, OfxPropertySetHandle* propertySet);
-    OfxStatus (*clipGetHandle)(OfxImageEffectHandle imageEffect, const char* name, OfxImageClipHandle* clip,
-                               OfxPropertySetHandle* propertySet);
+    OfxStatus (*clipDefine)(OfxImageEffectHandle imageEffect, const char* name,
+                            OfxPropertySetHandle* propertySet);
+    OfxStatus (*clipGetHandle)(OfxImageEffectHandle imageEffect, const char* name,
+                               OfxImageClipHandle* clip, OfxPropertySetHandle* propertySet);
     OfxStatus (*clipGetPropertySet)(OfxImageClipHandle clip, OfxPropertySetHandle* propHandle);
     // `region` (canonical) may be null for the whole region of definition.
     OfxStatus (*clipGetImage)(OfxImageClipHandle clip, OfxTime time, const OfxRectD* region,
@@ -51,14 +52,20 @@ struct OfxImageEffectSuiteV1 {
 static_assert(sizeof(OfxImageEffectSuiteV1) == 13 * sizeof(void*));
 
 // Actions of image effects.
-inline constexpr char kOfxImageEffectActionDescribeInContext[] = "OfxImageEffectActionDescribeInContext";
-inline constexpr char kOfxImageEffectActionGetRegionOfDefinition[] = "OfxImageEffectActionGetRegionOfDefinition";
-inline constexpr char kOfxImageEffectActionGetRegionsOfInterest[] = "OfxImageEffectActionGetRegionsOfInterest";
-inline constexpr char kOfxImageEffectActionGetClipPreferences[] = "OfxImageEffectActionGetClipPreferences";
+inline constexpr char kOfxImageEffectActionDescribeInContext[] =
+    "OfxImageEffectActionDescribeInContext";
+inline constexpr char kOfxImageEffectActionGetRegionOfDefinition[] =
+    "OfxImageEffectActionGetRegionOfDefinition";
+inline constexpr char kOfxImageEffectActionGetRegionsOfInterest[] =
+    "OfxImageEffectActionGetRegionsOfInterest";
+inline constexpr char kOfxImageEffectActionGetClipPreferences[] =
+    "OfxImageEffectActionGetClipPreferences";
 inline constexpr char kOfxImageEffectActionIsIdentity[] = "OfxImageEffectActionIsIdentity";
 inline constexpr char kOfxImageEffectActionRender[] = "OfxImageEffectActionRender";
-inline constexpr char kOfxImageEffectActionBeginSequenceRender[] = "OfxImageEffectActionBeginSequenceRender";
-inline constexpr char kOfxImageEffectActionEndSequenceRender[] = "OfxImageEffectActionEndSequenceRender";
+inline constexpr char kOfxImageEffectActionBeginSequenceRender[] =
+    "OfxImageEffectActionBeginSequenceRender";
+inline constexpr char kOfxImageEffectActionEndSequenceRender[] =
+    "OfxImageEffectActionEndSequenceRender";
 
 // Contexts.
 inline constexpr char kOfxImageEffectContextFilter[] = "OfxImageEffectContextFilter";
@@ -83,26 +90,35 @@ inline constexpr char kOfxImageUnPreMultiplied[] = "OfxImageAlphaUnPremultiplied
 inline constexpr char kOfxImageEffectRenderFullySafe[] = "OfxImageEffectRenderFullySafe";
 
 // Properties of the effect descriptor.
-inline constexpr char kOfxImageEffectPropSupportedContexts[] = "OfxImageEffectPropSupportedContexts";
-inline constexpr char kOfxImageEffectPropSupportedPixelDepths[] = "OfxImageEffectPropSupportedPixelDepths";
+inline constexpr char kOfxImageEffectPropSupportedContexts[] =
+    "OfxImageEffectPropSupportedContexts";
+inline constexpr char kOfxImageEffectPropSupportedPixelDepths[] =
+    "OfxImageEffectPropSupportedPixelDepths";
 inline constexpr char kOfxImageEffectPluginPropGrouping[] = "OfxImageEffectPluginPropGrouping";
-inline constexpr char kOfxImageEffectPluginRenderThreadSafety[] = "OfxImageEffectPluginRenderThreadSafety";
-inline constexpr char kOfxImageEffectPluginPropHostFrameThreading[] = "OfxImageEffectPluginPropHostFrameThreading";
+inline constexpr char kOfxImageEffectPluginRenderThreadSafety[] =
+    "OfxImageEffectPluginRenderThreadSafety";
+inline constexpr char kOfxImageEffectPluginPropHostFrameThreading[] =
+    "OfxImageEffectPluginPropHostFrameThreading";
 inline constexpr char kOfxImageEffectPropSupportsTiles[] = "OfxImageEffectPropSupportsTiles";
-inline constexpr char kOfxImageEffectPropSupportsMultiResolution[] = "OfxImageEffectPropSupportsMultiResolution";
-inline constexpr char kOfxImageEffectPropTemporalClipAccess[] = "OfxImageEffectPropTemporalClipAccess";
+inline constexpr char kOfxImageEffectPropSupportsMultiResolution[] =
+    "OfxImageEffectPropSupportsMultiResolution";
+inline constexpr char kOfxImageEffectPropTemporalClipAccess[] =
+    "OfxImageEffectPropTemporalClipAccess";
 // The standard's name for it differs from its value, which is what a host reads.
-inline constexpr char kOfxImageEffectPropSupportsMultipleClipDepths[] = "OfxImageEffectPropMultipleClipDepths";
+inline constexpr char kOfxImageEffectPropSupportsMultipleClipDepths[] =
+    "OfxImageEffectPropMultipleClipDepths";
 
 // Properties of clips.
-inline constexpr char kOfxImageEffectPropSupportedComponents[] = "OfxImageEffectPropSupportedComponents";
+inline constexpr char kOfxImageEffectPropSupportedComponents[] =
+    "OfxImageEffectPropSupportedComponents";
 inline constexpr char kOfxImageClipPropConnected[] = "OfxImageClipPropConnected";
 inline constexpr char kOfxImagePropPixelAspectRatio[] = "OfxImagePropPixelAspectRatio";
 
 // Properties of clips and images.
 inline constexpr char kOfxImageEffectPropPixelDepth[] = "OfxImageEffectPropPixelDepth";
 inline constexpr char kOfxImageEffectPropComponents[] = "OfxImageEffectPropComponents";
-inline constexpr char kOfxImageEffectPropPreMultiplication[] = "OfxImageEffectPropPreMultiplication";
+inline constexpr char kOfxImageEffectPropPreMultiplication[] =
+    "OfxImageEffectPropPreMultiplication";
 inline constexpr char kOfxImageEffectPropContext[] = "OfxImageEffectPropContext";
 
 // Properties of images.
@@ -114,7 +130,8 @@ inline constexpr char kOfxImagePropRegionOfDefinition[] = "OfxImagePropRegionOfD
 // Arguments of the render and region actions.
 inline constexpr char kOfxImageEffectPropRenderWindow[] = "OfxImageEffectPropRenderWindow";
 inline constexpr char kOfxImageEffectPropRenderScale[] = "OfxImageEffectPropRenderScale";
-inline constexpr char kOfxImageEffectPropRegionOfDefinition[] = "OfxImageEffectPropRegionOfDefinition";
+inline constexpr char kOfxImageEffectPropRegionOfDefinition[] =
+    "OfxImageEffectPropRegionOfDefinition";
 inline constexpr char kOfxImageEffectPropRegionOfInterest[] = "OfxImageEffectPropRegionOfInterest";
 
 // Per-clip arguments of the region of interest and clip preference actions: the

@@ -13,7 +13,8 @@ inline constexpr char kOfxMessageWarning[] = "OfxMessageWarning";
 
 struct OfxMessageSuiteV1 {
     // `handle` is the effect the message is about, or null; `format` is printf's.
-    OfxStatus (*message)(void* handle, const char* messageType, const char* messageId, const char* format, ...);
+    OfxStatus (*message)(void* handle, const char* messageType, const char* messageId,
+                         const char* format, ...);
 };
 static_assert(sizeof(OfxMessageSuiteV1) == sizeof(void*));
 

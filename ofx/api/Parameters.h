@@ -24,7 +24,8 @@ struct OfxParameterSuiteV1 {
                              OfxPropertySetHandle* propertySet);
     OfxStatus (*paramGetHandle)(OfxParamSetHandle paramSet, const char* name, OfxParamHandle* param,
                                 OfxPropertySetHandle* propertySet);
-    OfxStatus (*paramSetGetPropertySet)(OfxParamSetHandle paramSet, OfxPropertySetHandle* propHandle);
+    OfxStatus (*paramSetGetPropertySet)(OfxParamSetHandle paramSet,
+                                        OfxPropertySetHandle* propHandle);
     OfxStatus (*paramGetPropertySet)(OfxParamHandle param, OfxPropertySetHandle* propHandle);
     OfxStatus (*paramGetValue)(OfxParamHandle paramHandle, ...);
     OfxStatus (*paramGetValueAtTime)(OfxParamHandle paramHandle, OfxTime time, ...);
@@ -34,7 +35,8 @@ struct OfxParameterSuiteV1 {
     OfxStatus (*paramSetValueAtTime)(OfxParamHandle paramHandle, OfxTime time, ...);
     OfxStatus (*paramGetNumKeys)(OfxParamHandle paramHandle, unsigned int* numberOfKeys);
     OfxStatus (*paramGetKeyTime)(OfxParamHandle paramHandle, unsigned int nthKey, OfxTime* time);
-    OfxStatus (*paramGetKeyIndex)(OfxParamHandle paramHandle, OfxTime time, int direction, int* index);
+    OfxStatus (*paramGetKeyIndex)(OfxParamHandle paramHandle, OfxTime time, int direction,
+                                  int* index);
     OfxStatus (*paramDeleteKey)(OfxParamHandle paramHandle, OfxTime time);
     OfxStatus (*paramDeleteAllKeys)(OfxParamHandle paramHandle);
     OfxStatus (*paramCopy)(OfxParamHandle paramTo, OfxParamHandle paramFrom, OfxTime dstOffset,

@@ -12,7 +12,9 @@
 namespace speklor::ofx {
 namespace {
 
-ParamValues Plain() { return {0, 50.0, 1, 1, 0.0, 0, 1}; }
+ParamValues Plain() {
+    return {0, 50.0, 1, 1, 0.0, 0, 1};
+}
 
 NoiseControls From(const ParamValues& v) {
     const DefaultFloatEnvironment environment;
@@ -20,7 +22,8 @@ NoiseControls From(const ParamValues& v) {
 }
 
 TEST(OfxControls, ChoiceOptionsMapAroundTheNoiseDivider) {
-    const std::int32_t noise[] = {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation};
+    const std::int32_t noise[] = {kUniformRandom, kSquaredRandom, kUniformAnimation,
+                                  kSquaredAnimation};
     for (int option = 0; option < 4; ++option) {
         ParamValues v = Plain();
         v.noise = option;
@@ -50,8 +53,13 @@ TEST(OfxControls, AmountIsClampedIntoItsValidRange) {
     const struct {
         double percent;
         float amount;
-    } cases[] = {{50.0, 0.5f}, {0.0, 0.0f}, {-5.0, 0.0f}, {std::nan(""), 0.0f}, {10000.0, 100.0f},
-                 {1e9, 100.0f}, {std::numeric_limits<double>::infinity(), 100.0f}};
+    } cases[] = {{50.0, 0.5f},
+                 {0.0, 0.0f},
+                 {-5.0, 0.0f},
+                 {std::nan(""), 0.0f},
+                 {10000.0, 100.0f},
+                 {1e9, 100.0f},
+                 {std::numeric_limits<double>::infinity(), 100.0f}};
     for (const auto& c : cases) {
         ParamValues v = Plain();
         v.amountPercent = c.percent;
@@ -68,7 +76,7 @@ TEST(OfxControls, AngleIsTheCommandLinesWordAndSaturates) {
         {45.0, 2949120},
         {-45.0, -2949120},
         {360.0, 23592960},
-        {0.5 / 65536, 0},        // halves to even, as speklor render --angle
+        {0.5 / 65536, 0}, // halves to even, as speklor render --angle
         {1.5 / 65536, 2},
         {32767.99998, 2147483647},
         {-32768.0, std::numeric_limits<std::int32_t>::min()},

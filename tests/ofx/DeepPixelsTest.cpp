@@ -30,9 +30,18 @@ TEST(OfxDeepAlpha, LevelsAreTheNearest) {
     const struct {
         float alpha;
         int level;
-    } cases[] = {{nan, 0}, {-nan, 0}, {-1.0f, 0}, {-inf, 0}, {2.0f, 255}, {inf, 255},
-                 {0.5f / 255, 1}, {0.49f / 255, 0}, {254.51f / 255, 255}, {254.49f / 255, 254}};
-    for (const auto& c : cases) EXPECT_EQ(AlphaLevel(c.alpha), c.level) << c.alpha;
+    } cases[] = {{nan, 0},
+                 {-nan, 0},
+                 {-1.0f, 0},
+                 {-inf, 0},
+                 {2.0f, 255},
+                 {inf, 255},
+                 {0.5f / 255, 1},
+                 {0.49f / 255, 0},
+                 {254.51f / 255, 255},
+                 {254.49f / 255, 254}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AlphaLevel(c.alpha), c.level) << c.alpha;
 }
 
 // A deep frame of random bits: floats of every class (NaN payloads, infinities,
@@ -43,24 +52,27 @@ std::vector<Channel> RandomChannels(std::size_t pixels, std::uint64_t seed) {
     std::vector<Channel> channels(pixels * 4);
     std::memcpy(channels.data(), bytes.data(), bytes.size());
     if constexpr (std::is_same_v<Channel, float>) {
-        const float specials[] = {std::numeric_limits<float>::quiet_NaN(), -0.0f, -0.25f, 1.0f, 1.5f,
-                                  std::numeric_limits<float>::infinity(), 0.0f, 0.999f};
+        const float specials[] = {
+            std::numeric_limits<float>::quiet_NaN(), -0.0f, -0.25f, 1.0f, 1.5f,
+            std::numeric_limits<float>::infinity(),  0.0f,  0.999f};
         for (std::size_t i = 0; i < pixels; ++i) {
             float& alpha = channels[i * 4 + 3];
-            alpha = i % 3 == 0 ? specials[i % 8] : static_cast<float>(bytes[i * 4] % 256) / 255.0f + 0.001f;
+            alpha = i % 3 == 0 ? specials[i % 8]
+                               : static_cast<float>(bytes[i * 4] % 256) / 255.0f + 0.001f;
         }
     }
     return channels;
 }
 
-template <class Channel>
-void Check(Depth depth, RowOrder order) {
+template <class Channel> void Check(Depth depth, RowOrder order) {
     const OfxRectI f{-4, 2, 29, 19};
     const int w = f.x2 - f.x1, h = f.y2 - f.y1;
     const std::vector<Channel> frame = RandomChannels<Channel>(std::size_t(w) * h, 21);
     const OfxControls controlsList[] = {
-        {3, 60.0, 1, 1, 17.0, true, 2}, {0, 100.0, 3, 0, 0.0, false, 1},
-        {1, 0.0, 0, 1, 0.0, false, 1},  {2, 0.0, 2, 1, 0.0, false, 1},
+        {3, 60.0, 1, 1, 17.0, true, 2},
+        {0, 100.0, 3, 0, 0.0, false, 1},
+        {1, 0.0, 0, 1, 0.0, false, 1},
+        {2, 0.0, 2, 1, 0.0, false, 1},
     };
     for (const OfxControls& controls : controlsList) {
         OfxRun run(depth, f, order, 8);
@@ -79,17 +91,22 @@ void Check(Depth depth, RowOrder order) {
         const bool scale = controls.originalAlpha == 2;
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) {
-                const std::uint8_t* in = reinterpret_cast<const std::uint8_t*>(&frame[(std::size_t(r) * w + c) * 4]);
+                const std::uint8_t* in =
+                    reinterpret_cast<const std::uint8_t*>(&frame[(std::size_t(r) * w + c) * 4]);
                 const std::uint8_t* out = run.output.pixel(f.x1 + c, f.y2 - 1 - r);
                 Channel alpha;
                 std::memcpy(&alpha, out + 3 * sizeof(Channel), sizeof alpha);
                 if (zero && scale) {
-                    for (std::size_t b = 0; b < 4 * sizeof(Channel); ++b) ASSERT_EQ(out[b], 0);
+                    for (std::size_t b = 0; b < 4 * sizeof(Channel); ++b)
+                        ASSERT_EQ(out[b], 0);
                     continue;
                 }
-                ASSERT_EQ(std::memcmp(in, out, 3 * sizeof(Channel)), 0) << "colour at " << c << "," << r;
+                ASSERT_EQ(std::memcmp(in, out, 3 * sizeof(Channel)), 0)
+                    << "colour at " << c << "," << r;
                 if (zero) {
-                    ASSERT_EQ(std::memcmp(in + 3 * sizeof(Channel), out + 3 * sizeof(Channel), sizeof(Channel)), 0);
+                    ASSERT_EQ(std::memcmp(in + 3 * sizeof(Channel), out + 3 * sizeof(Channel),
+                                          sizeof(Channel)),
+                              0);
                     continue;
                 }
                 const std::uint8_t level = expected[(std::size_t(r) * w + c) * 4 + 3];
@@ -98,16 +115,25 @@ void Check(Depth depth, RowOrder order) {
                     want = ShortFromLevel(level);
                 else
                     want = FloatFromLevel(level);
-                ASSERT_EQ(std::memcmp(&alpha, &want, sizeof alpha), 0) << "alpha at " << c << "," << r;
+                ASSERT_EQ(std::memcmp(&alpha, &want, sizeof alpha), 0)
+                    << "alpha at " << c << "," << r;
             }
         EXPECT_EQ(run.host.memoryBlocksHeld(), 0);
     }
 }
 
-TEST(OfxDeepPixels, SixteenBitBottomUp) { Check<std::uint16_t>(Depth::Short, RowOrder::BottomUp); }
-TEST(OfxDeepPixels, SixteenBitTopDown) { Check<std::uint16_t>(Depth::Short, RowOrder::TopDown); }
-TEST(OfxDeepPixels, FloatBottomUp) { Check<float>(Depth::Float, RowOrder::BottomUp); }
-TEST(OfxDeepPixels, FloatTopDown) { Check<float>(Depth::Float, RowOrder::TopDown); }
+TEST(OfxDeepPixels, SixteenBitBottomUp) {
+    Check<std::uint16_t>(Depth::Short, RowOrder::BottomUp);
+}
+TEST(OfxDeepPixels, SixteenBitTopDown) {
+    Check<std::uint16_t>(Depth::Short, RowOrder::TopDown);
+}
+TEST(OfxDeepPixels, FloatBottomUp) {
+    Check<float>(Depth::Float, RowOrder::BottomUp);
+}
+TEST(OfxDeepPixels, FloatTopDown) {
+    Check<float>(Depth::Float, RowOrder::TopDown);
+}
 
 } // namespace
 } // namespace speklor::ofxtest

@@ -23,8 +23,8 @@ TEST_P(OfxRequiredSuites, MissingGivesMissingHostFeatureAtLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OfxRequiredSuites,
-                         ::testing::Values(kOfxPropertySuite, kOfxImageEffectSuite, kOfxParameterSuite,
-                                           kOfxMemorySuite));
+                         ::testing::Values(kOfxPropertySuite, kOfxImageEffectSuite,
+                                           kOfxParameterSuite, kOfxMemorySuite));
 
 // The plug-in starts no thread and can do without messages.
 TEST(OfxOptionalSuites, MissingStillRenders) {
@@ -41,7 +41,9 @@ struct FetchFault {
     bool source;
 };
 
-void PrintTo(const FetchFault& fault, std::ostream* os) { *os << fault.name; }
+void PrintTo(const FetchFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
 
 class OfxImageFetch : public ::testing::TestWithParam<FetchFault> {};
 
@@ -59,7 +61,8 @@ TEST_P(OfxImageFetch, FailingGivesFailedAndWritesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, OfxImageFetch, ::testing::Values(FetchFault{"Source", true}, FetchFault{"Output", false}),
+INSTANTIATE_TEST_SUITE_P(, OfxImageFetch,
+                         ::testing::Values(FetchFault{"Source", true}, FetchFault{"Output", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OfxImageFormat, DepthsThatDifferAreRefusedWithoutWriting) {

@@ -16,12 +16,14 @@ using namespace ofx;
 
 #ifndef _WIN32
 TEST(OfxBinary, ExportsExactlyTheTwoFunctions) {
-    const std::string command = "'" SPEKLOR_NM "' -D --defined-only '" + BuiltBundleBinary() + "' 2>&1";
+    const std::string command =
+        "'" SPEKLOR_NM "' -D --defined-only '" + BuiltBundleBinary() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
     std::set<std::string> symbols;
     std::istringstream lines(output);
@@ -29,7 +31,8 @@ TEST(OfxBinary, ExportsExactlyTheTwoFunctions) {
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) symbols.insert(name);
+        if (fields >> address >> type >> name)
+            symbols.insert(name);
     }
     EXPECT_EQ(symbols, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"})) << output;
 }
@@ -55,8 +58,9 @@ TEST(OfxDescribe, DeclaresContextsDepthsAndThreading) {
     ASSERT_EQ(host.load(), kOfxStatOK);
     ASSERT_EQ(host.describe(), kOfxStatOK);
     const PropertySet& p = host.descriptor().props;
-    EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedContexts),
-              (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
+    EXPECT_EQ(
+        p.strings(kOfxImageEffectPropSupportedContexts),
+        (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
     EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedPixelDepths),
               (std::vector<std::string>{kOfxBitDepthByte, kOfxBitDepthShort, kOfxBitDepthFloat}));
     EXPECT_EQ(p.string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
@@ -80,20 +84,24 @@ TEST_P(OfxContexts, DeclareTheClipsAndTheParameters) {
         EXPECT_EQ(d.clips.at(name)->props.strings(kOfxImageEffectPropSupportedComponents),
                   (std::vector<std::string>{kOfxImageComponentRGBA}));
     }
-    EXPECT_EQ(d.params.order, (std::vector<std::string>{"Noise", "Amount", "Original Alpha", "Overflow", "Angle",
-                                                          "Cycle Noise", "Cycle Revolutions"}));
-    const auto props = [&](const char* name) -> const PropertySet& { return d.params.params.at(name)->props; };
+    EXPECT_EQ(d.params.order,
+              (std::vector<std::string>{"Noise", "Amount", "Original Alpha", "Overflow", "Angle",
+                                        "Cycle Noise", "Cycle Revolutions"}));
+    const auto props = [&](const char* name) -> const PropertySet& {
+        return d.params.params.at(name)->props;
+    };
     const auto type = [&](const char* name) { return props(name).string(kOfxParamPropType); };
     EXPECT_EQ(type("Noise"), kOfxParamTypeChoice);
     EXPECT_EQ(props("Noise").strings(kOfxParamPropChoiceOption),
-              (std::vector<std::string>{"Uniform Random", "Squared Random", "Uniform Animation", "Squared Animation"}));
+              (std::vector<std::string>{"Uniform Random", "Squared Random", "Uniform Animation",
+                                        "Squared Animation"}));
     EXPECT_EQ(props("Noise").integer(kOfxParamPropDefault, -1), 0);
     EXPECT_EQ(props("Original Alpha").strings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Add", "Clamp", "Scale", "Edges"}));
-    EXPECT_EQ(props("Original Alpha").integer(kOfxParamPropDefault, -1), 1);  // Clamp
+    EXPECT_EQ(props("Original Alpha").integer(kOfxParamPropDefault, -1), 1); // Clamp
     EXPECT_EQ(props("Overflow").strings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Clip", "Wrap Back", "Wrap"}));
-    EXPECT_EQ(props("Overflow").integer(kOfxParamPropDefault, -1), 1);  // Wrap Back
+    EXPECT_EQ(props("Overflow").integer(kOfxParamPropDefault, -1), 1); // Wrap Back
 
     EXPECT_EQ(type("Amount"), kOfxParamTypeDouble);
     EXPECT_EQ(props("Amount").number(kOfxParamPropMin, -1), 0.0);
@@ -113,7 +121,8 @@ TEST_P(OfxContexts, DeclareTheClipsAndTheParameters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OfxContexts,
-                         ::testing::Values(kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral));
+                         ::testing::Values(kOfxImageEffectContextFilter,
+                                           kOfxImageEffectContextGeneral));
 
 TEST(OfxRegions, DefinitionIsTheSourcesAndInterestIsTheWindow) {
     OfxRun run(Depth::Byte, {-3, 5, 40, 29});
@@ -146,7 +155,8 @@ TEST_P(OfxPremultiplication, OfTheOutputFollowsTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OfxPremultiplication,
-                         ::testing::Values(kOfxImageOpaque, kOfxImagePreMultiplied, kOfxImageUnPreMultiplied));
+                         ::testing::Values(kOfxImageOpaque, kOfxImagePreMultiplied,
+                                           kOfxImageUnPreMultiplied));
 
 TEST(OfxLifeCycle, EveryActionFromLoadToUnloadLeavesNothingHeld) {
     for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
@@ -156,7 +166,8 @@ TEST(OfxLifeCycle, EveryActionFromLoadToUnloadLeavesNothingHeld) {
             PropertySet prefs;
             EXPECT_EQ(run.host.clipPreferences(prefs), kOfxStatOK);
             EXPECT_EQ(run.host.beginSequence(0, 2), kOfxStatOK);
-            for (double t : {0.0, 1.0, 2.0}) EXPECT_EQ(run.host.render(t, {0, 0, 16, 9}), kOfxStatOK);
+            for (double t : {0.0, 1.0, 2.0})
+                EXPECT_EQ(run.host.render(t, {0, 0, 16, 9}), kOfxStatOK);
             EXPECT_EQ(run.host.endSequence(0, 2), kOfxStatOK);
             EXPECT_EQ(run.host.imagesHeld(), 0);
             EXPECT_EQ(run.host.memoryBlocksHeld(), 0);
@@ -169,9 +180,11 @@ TEST(OfxLifeCycle, EveryActionFromLoadToUnloadLeavesNothingHeld) {
 TEST(OfxLifeCycle, UnknownActionsGetTheDefaultReply) {
     OfxRun run(Depth::Byte, {0, 0, 2, 2});
     ASSERT_EQ(run.upStatus, kOfxStatOK);
-    EXPECT_EQ(run.host.action("OfxActionNoSuchThing", run.host.instance(), nullptr, nullptr), kOfxStatReplyDefault);
-    EXPECT_EQ(run.host.action(kOfxImageEffectActionIsIdentity, run.host.instance(), nullptr, nullptr),
+    EXPECT_EQ(run.host.action("OfxActionNoSuchThing", run.host.instance(), nullptr, nullptr),
               kOfxStatReplyDefault);
+    EXPECT_EQ(
+        run.host.action(kOfxImageEffectActionIsIdentity, run.host.instance(), nullptr, nullptr),
+        kOfxStatReplyDefault);
 }
 
 } // namespace

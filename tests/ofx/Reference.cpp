@@ -24,8 +24,14 @@ void SetParams(TestHost& host, const OfxControls& c) {
 
 test::ModuleControls ModuleControlsFor(const OfxControls& c) {
     const std::optional<std::int32_t> angle = AngleWordFromDegrees(c.angleDegrees);
-    if (!angle) throw std::invalid_argument("angle out of range");
-    return {kNoiseValueOfOption[c.noise], c.amountPercent, c.originalAlpha + 1, c.overflow + 1, *angle, c.cycle,
+    if (!angle)
+        throw std::invalid_argument("angle out of range");
+    return {kNoiseValueOfOption[c.noise],
+            c.amountPercent,
+            c.originalAlpha + 1,
+            c.overflow + 1,
+            *angle,
+            c.cycle,
             c.revolutions};
 }
 
@@ -37,7 +43,8 @@ void WriteFrame(TestImage& image, const OfxRectI& frame, const Rgba& topDown) {
     const int w = frame.x2 - frame.x1;
     for (int r = 0; r < frame.y2 - frame.y1; ++r)
         for (int c = 0; c < w; ++c)
-            std::memcpy(image.pixel(frame.x1 + c, frame.y2 - 1 - r), &topDown[(std::size_t(r) * w + c) * 4], 4);
+            std::memcpy(image.pixel(frame.x1 + c, frame.y2 - 1 - r),
+                        &topDown[(std::size_t(r) * w + c) * 4], 4);
 }
 
 Rgba ReadFrame(const TestImage& image, const OfxRectI& frame) {
@@ -45,12 +52,15 @@ Rgba ReadFrame(const TestImage& image, const OfxRectI& frame) {
     Rgba out(std::size_t(w) * (frame.y2 - frame.y1) * 4);
     for (int r = 0; r < frame.y2 - frame.y1; ++r)
         for (int c = 0; c < w; ++c)
-            std::memcpy(&out[(std::size_t(r) * w + c) * 4], image.pixel(frame.x1 + c, frame.y2 - 1 - r), 4);
+            std::memcpy(&out[(std::size_t(r) * w + c) * 4],
+                        image.pixel(frame.x1 + c, frame.y2 - 1 - r), 4);
     return out;
 }
 
-OfxRun::OfxRun(Depth depth, OfxRectI frame, RowOrder order, int padding, HostFaults faults, const char* context)
-    : host(BuiltBundle(), std::move(faults)), source(depth, frame, order, padding), output(depth, frame, order, padding) {
+OfxRun::OfxRun(Depth depth, OfxRectI frame, RowOrder order, int padding, HostFaults faults,
+               const char* context)
+    : host(BuiltBundle(), std::move(faults)), source(depth, frame, order, padding),
+      output(depth, frame, order, padding) {
     upStatus = host.bringUp(context);
     if (upStatus == ofx::kOfxStatOK) {
         host.connectSource(source);

@@ -42,8 +42,9 @@ Rgba ReadFrame(const TestImage& image, const OfxRectI& frame);
 // The host loaded with the built bundle, brought up in `context`, the source and
 // output connected to images of `depth` over `frame`.
 struct OfxRun {
-    explicit OfxRun(Depth depth, OfxRectI frame, RowOrder order = RowOrder::BottomUp, int padding = 0,
-                    HostFaults faults = {}, const char* context = ofx::kOfxImageEffectContextFilter);
+    explicit OfxRun(Depth depth, OfxRectI frame, RowOrder order = RowOrder::BottomUp,
+                    int padding = 0, HostFaults faults = {},
+                    const char* context = ofx::kOfxImageEffectContextFilter);
     TestHost host;
     TestImage source;
     TestImage output;

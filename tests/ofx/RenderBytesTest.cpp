@@ -17,7 +17,9 @@ struct Layout {
     int padding;
 };
 
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+void PrintTo(const Layout& layout, std::ostream* os) {
+    *os << layout.name;
+}
 
 const Layout kLayouts[] = {
     {"BottomUp", {0, 0, 37, 23}, RowOrder::BottomUp, 0},
@@ -31,14 +33,11 @@ const Layout kLayouts[] = {
 // Every noise type, alpha mode and overflow mode, cycling, angles on and off the
 // keyframes, and the zero Amount in both of its rules.
 const OfxControls kControls[] = {
-    {0, 50.0, 0, 0, 0.0, false, 1},
-    {1, 100.0, 1, 1, 12.5, false, 1},
-    {2, 75.0, 2, 2, 45.0, false, 1},
-    {3, 250.0, 3, 1, 200.0, true, 3},
-    {2, 33.3, 1, 0, -90.0, true, 1},
-    {3, 10000.0, 0, 2, 359.99, false, 1},
-    {0, 0.0, 1, 1, 10.0, false, 1},  // zero Amount: a copy
-    {2, 0.0, 2, 1, 10.0, false, 1},  // zero Amount with Scale: transparent black
+    {0, 50.0, 0, 0, 0.0, false, 1},  {1, 100.0, 1, 1, 12.5, false, 1},
+    {2, 75.0, 2, 2, 45.0, false, 1}, {3, 250.0, 3, 1, 200.0, true, 3},
+    {2, 33.3, 1, 0, -90.0, true, 1}, {3, 10000.0, 0, 2, 359.99, false, 1},
+    {0, 0.0, 1, 1, 10.0, false, 1}, // zero Amount: a copy
+    {2, 0.0, 2, 1, 10.0, false, 1}, // zero Amount with Scale: transparent black
 };
 
 class OfxRenderLayouts : public ::testing::TestWithParam<Layout> {};
@@ -55,7 +54,8 @@ TEST_P(OfxRenderLayouts, EqualTheModulesForEveryControl) {
         WriteFrame(run.source, f, frame);
         SetParams(run.host, controls);
         ASSERT_EQ(run.host.render(0.0, f), kOfxStatOK) << index;
-        EXPECT_EQ(ReadFrame(run.output, f), ModuleOutput(frame, w, h, controls)) << "controls " << index;
+        EXPECT_EQ(ReadFrame(run.output, f), ModuleOutput(frame, w, h, controls))
+            << "controls " << index;
         ++index;
     }
 }
@@ -77,7 +77,9 @@ TEST(OfxRenderBytes, StoredBottomUpAreTheModulesRowsReversed) {
     const Rgba expected = ModuleOutput(frame, 9, 4, controls);
     for (int row = 0; row < 4; ++row) {
         const std::uint8_t* stored = run.output.storage().data() + std::size_t(row) * 9 * 4;
-        EXPECT_TRUE(std::equal(stored, stored + 9 * 4, expected.begin() + std::size_t(3 - row) * 9 * 4)) << row;
+        EXPECT_TRUE(
+            std::equal(stored, stored + 9 * 4, expected.begin() + std::size_t(3 - row) * 9 * 4))
+            << row;
     }
 }
 
@@ -99,10 +101,12 @@ TEST(OfxRenderBytes, AnimatedParametersAreReadAtTheRendersTime) {
         ASSERT_EQ(run.host.render(t, f), kOfxStatOK);
         OfxControls at = controls;
         at.angleDegrees = 36.0 * t;
-        at.amountPercent = t > 4.0 && t < 5.0 ? 60.0 + 30.0 * (t - 4.0) : 60.0;  // 4.5 is the only time between
+        at.amountPercent =
+            t > 4.0 && t < 5.0 ? 60.0 + 30.0 * (t - 4.0) : 60.0; // 4.5 is the only time between
         const Rgba got = ReadFrame(run.output, f);
         EXPECT_EQ(got, ModuleOutput(frame, 24, 10, at)) << "time " << t;
-        if (t == 0.0) first = got;
+        if (t == 0.0)
+            first = got;
         if (t == 10.0) {
             EXPECT_EQ(got, first);
         }
@@ -140,7 +144,8 @@ TEST(OfxRenderBytes, BeyondTheRegionOfDefinitionIsTransparentBlack) {
     EXPECT_EQ(ReadFrame(run.output, f), ModuleOutput(frame, 12, 6, controls));
     for (int y = wide.y1; y < wide.y2; ++y)
         for (int x = wide.x1; x < wide.x2; ++x) {
-            if (x >= f.x1 && x < f.x2 && y >= f.y1 && y < f.y2) continue;
+            if (x >= f.x1 && x < f.x2 && y >= f.y1 && y < f.y2)
+                continue;
             const std::uint8_t* p = run.output.pixel(x, y);
             EXPECT_EQ(p[0] | p[1] | p[2] | p[3], 0) << x << "," << y;
         }

@@ -20,7 +20,9 @@ struct Tiling {
     bool cropped;
 };
 
-void PrintTo(const Tiling& tiling, std::ostream* os) { *os << tiling.name; }
+void PrintTo(const Tiling& tiling, std::ostream* os) {
+    *os << tiling.name;
+}
 
 const Tiling kTilings[] = {
     {"Pixels", Depth::Byte, {0, 0, 13, 7}, RowOrder::BottomUp, 1, 1, 8, true},
@@ -36,12 +38,14 @@ class OfxTilings : public ::testing::TestWithParam<Tiling> {};
 
 TEST_P(OfxTilings, OnManyThreadsEqualTheWholeFrame) {
     const Tiling& t = GetParam();
-    const OfxControls controlsList[] = {{3, 80.0, 3, 1, 123.0, true, 2}, {1, 55.0, 0, 0, 7.0, false, 1}};
+    const OfxControls controlsList[] = {{3, 80.0, 3, 1, 123.0, true, 2},
+                                        {1, 55.0, 0, 0, 7.0, false, 1}};
     for (const OfxControls& controls : controlsList) {
         OfxRun whole(t.depth, t.frame, t.order, 4);
         ASSERT_EQ(whole.upStatus, kOfxStatOK);
         if (whole.host.descriptor().props.integer(kOfxImageEffectPropSupportsTiles, 0) == 0)
-            GTEST_SKIP() << "the plug-in declares no tiles while the core renders whole frames only";
+            GTEST_SKIP()
+                << "the plug-in declares no tiles while the core renders whole frames only";
         const Rgba bytes = test::RandomRgba(whole.source.storage().size(), 17);
         whole.source.storage().assign(bytes.begin(), bytes.end());
         SetParams(whole.host, controls);
@@ -52,7 +56,8 @@ TEST_P(OfxTilings, OnManyThreadsEqualTheWholeFrame) {
         tiled.source.storage().assign(bytes.begin(), bytes.end());
         SetParams(tiled.host, controls);
         tiled.host.cropImagesToWindow(t.cropped);
-        ASSERT_EQ(tiled.host.renderTiles(0.0, t.frame, t.tileWidth, t.tileHeight, t.threads), kOfxStatOK);
+        ASSERT_EQ(tiled.host.renderTiles(0.0, t.frame, t.tileWidth, t.tileHeight, t.threads),
+                  kOfxStatOK);
         EXPECT_EQ(tiled.output.storage(), whole.output.storage());
         EXPECT_EQ(tiled.host.imagesHeld(), 0);
         EXPECT_EQ(tiled.host.memoryBlocksHeld(), 0);
@@ -74,7 +79,7 @@ TEST(OfxTiles, OneInstanceRendersOnManyThreadsAtOnce) {
     SetParams(run.host, controls);
     const Rgba expected = ModuleOutput(frame, 96, 64, controls);
     if (run.host.descriptor().props.integer(kOfxImageEffectPropSupportsTiles, 0) == 0) {
-        ASSERT_EQ(run.host.renderTiles(0.0, f, 96, 64, 8), kOfxStatOK);  // whole frames, all at once
+        ASSERT_EQ(run.host.renderTiles(0.0, f, 96, 64, 8), kOfxStatOK); // whole frames, all at once
     } else {
         ASSERT_EQ(run.host.renderTiles(0.0, f, 8, 8, 8), kOfxStatOK);
     }

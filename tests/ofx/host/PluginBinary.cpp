@@ -14,12 +14,15 @@ PluginBinary::PluginBinary(const std::string& path) {
 #if defined(_WIN32)
     library_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
     if (library_ == nullptr)
-        throw std::runtime_error("cannot load " + path + ": error " + std::to_string(GetLastError()));
+        throw std::runtime_error("cannot load " + path + ": error " +
+                                 std::to_string(GetLastError()));
 #else
     library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) throw std::runtime_error("cannot load " + path + ": " + dlerror());
+    if (library_ == nullptr)
+        throw std::runtime_error("cannot load " + path + ": " + dlerror());
 #endif
-    getNumberOfPlugins = reinterpret_cast<ofx::GetNumberOfPluginsFunction*>(symbol(ofx::kGetNumberOfPluginsSymbol));
+    getNumberOfPlugins =
+        reinterpret_cast<ofx::GetNumberOfPluginsFunction*>(symbol(ofx::kGetNumberOfPluginsSymbol));
     getPlugin = reinterpret_cast<ofx::GetPluginFunction*>(symbol(ofx::kGetPluginSymbol));
     setHost = reinterpret_cast<ofx::SetHostFunction*>(symbol(ofx::kSetHostSymbol));
     if (getNumberOfPlugins == nullptr || getPlugin == nullptr)
@@ -27,7 +30,8 @@ PluginBinary::PluginBinary(const std::string& path) {
 }
 
 PluginBinary::~PluginBinary() {
-    if (library_ == nullptr) return;
+    if (library_ == nullptr)
+        return;
 #if defined(_WIN32)
     FreeLibrary(reinterpret_cast<HMODULE>(library_));
 #else
@@ -36,7 +40,8 @@ PluginBinary::~PluginBinary() {
 }
 
 void* PluginBinary::symbol(const char* name) const {
-    if (library_ == nullptr) return nullptr;
+    if (library_ == nullptr)
+        return nullptr;
 #if defined(_WIN32)
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library_), name));
 #else
@@ -45,7 +50,9 @@ void* PluginBinary::symbol(const char* name) const {
 }
 
 #ifdef SPEKLOR_OFX_BINARY
-std::string BuiltBundleBinary() { return SPEKLOR_OFX_BINARY; }
+std::string BuiltBundleBinary() {
+    return SPEKLOR_OFX_BINARY;
+}
 #endif
 
 } // namespace speklor::ofxtest

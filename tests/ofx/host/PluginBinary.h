@@ -25,7 +25,7 @@ class PluginBinary {
 
     ofx::GetNumberOfPluginsFunction* getNumberOfPlugins = nullptr;
     ofx::GetPluginFunction* getPlugin = nullptr;
-    ofx::SetHostFunction* setHost = nullptr;  // OfxSetHost, when exported
+    ofx::SetHostFunction* setHost = nullptr; // OfxSetHost, when exported
 
   private:
     void* library_ = nullptr;

@@ -23,72 +23,95 @@ thread_local OfxRectI tWindow{};
 thread_local bool tSpawned = false;
 thread_local unsigned tIndex = 0;
 
-Effect* E(OfxImageEffectHandle h) { return reinterpret_cast<Effect*>(h); }
-Clip* C(OfxImageClipHandle h) { return reinterpret_cast<Clip*>(h); }
-ParamSet* PS(OfxParamSetHandle h) { return reinterpret_cast<ParamSet*>(h); }
-Param* PA(OfxParamHandle h) { return reinterpret_cast<Param*>(h); }
-
-bool IsIntegral(const std::string& type) {
-    return type == kOfxParamTypeInteger || type == kOfxParamTypeBoolean || type == kOfxParamTypeChoice;
+Effect* E(OfxImageEffectHandle h) {
+    return reinterpret_cast<Effect*>(h);
+}
+Clip* C(OfxImageClipHandle h) {
+    return reinterpret_cast<Clip*>(h);
+}
+ParamSet* PS(OfxParamSetHandle h) {
+    return reinterpret_cast<ParamSet*>(h);
+}
+Param* PA(OfxParamHandle h) {
+    return reinterpret_cast<Param*>(h);
 }
 
-void CopyProps(const PropertySet& from, PropertySet& to) { to = from; }
+bool IsIntegral(const std::string& type) {
+    return type == kOfxParamTypeInteger || type == kOfxParamTypeBoolean ||
+           type == kOfxParamTypeChoice;
+}
+
+void CopyProps(const PropertySet& from, PropertySet& to) {
+    to = from;
+}
 
 OfxStatus ClipDefine(OfxImageEffectHandle h, const char* name, OfxPropertySetHandle* props) {
-    if (h == nullptr || name == nullptr) return kOfxStatErrBadHandle;
+    if (h == nullptr || name == nullptr)
+        return kOfxStatErrBadHandle;
     Effect* e = E(h);
     auto& slot = e->clips[name];
-    if (slot) return kOfxStatErrExists;
+    if (slot)
+        return kOfxStatErrExists;
     slot = std::make_unique<Clip>();
     slot->host = e->host;
     slot->name = name;
     slot->props.setString(kOfxPropName, 0, name);
-    if (props) *props = slot->props.handle();
+    if (props)
+        *props = slot->props.handle();
     return kOfxStatOK;
 }
 
 OfxStatus ClipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHandle* clip,
                         OfxPropertySetHandle* props) {
-    if (h == nullptr || name == nullptr || clip == nullptr) return kOfxStatErrBadHandle;
+    if (h == nullptr || name == nullptr || clip == nullptr)
+        return kOfxStatErrBadHandle;
     const auto it = E(h)->clips.find(std::string_view(name));
-    if (it == E(h)->clips.end()) return kOfxStatErrUnknown;
+    if (it == E(h)->clips.end())
+        return kOfxStatErrUnknown;
     *clip = reinterpret_cast<OfxImageClipHandle>(it->second.get());
-    if (props) *props = it->second->props.handle();
+    if (props)
+        *props = it->second->props.handle();
     return kOfxStatOK;
 }
 
 const OfxImageEffectSuiteV1 kImageEffectSuite{
     [](OfxImageEffectHandle h, OfxPropertySetHandle* props) {
-        if (h == nullptr || props == nullptr) return kOfxStatErrBadHandle;
+        if (h == nullptr || props == nullptr)
+            return kOfxStatErrBadHandle;
         *props = E(h)->props.handle();
         return kOfxStatOK;
     },
     [](OfxImageEffectHandle h, OfxParamSetHandle* params) {
-        if (h == nullptr || params == nullptr) return kOfxStatErrBadHandle;
+        if (h == nullptr || params == nullptr)
+            return kOfxStatErrBadHandle;
         *params = reinterpret_cast<OfxParamSetHandle>(&E(h)->params);
         return kOfxStatOK;
     },
     ClipDefine,
     ClipGetHandle,
     [](OfxImageClipHandle clip, OfxPropertySetHandle* props) {
-        if (clip == nullptr || props == nullptr) return kOfxStatErrBadHandle;
+        if (clip == nullptr || props == nullptr)
+            return kOfxStatErrBadHandle;
         *props = C(clip)->props.handle();
         return kOfxStatOK;
     },
     [](OfxImageClipHandle clip, OfxTime, const OfxRectD*, OfxPropertySetHandle* image) {
-        if (clip == nullptr || image == nullptr) return kOfxStatErrBadHandle;
+        if (clip == nullptr || image == nullptr)
+            return kOfxStatErrBadHandle;
         PropertySet* set = nullptr;
         const OfxStatus status = C(clip)->host->getImage(*C(clip), set);
         *image = status == kOfxStatOK ? set->handle() : nullptr;
         return status;
     },
     [](OfxPropertySetHandle image) {
-        if (image == nullptr) return kOfxStatErrBadHandle;
+        if (image == nullptr)
+            return kOfxStatErrBadHandle;
         auto* set = PropertySet::From(image);
         return static_cast<TestHost*>(set->owner())->releaseImage(set);
     },
     [](OfxImageClipHandle clip, OfxTime, OfxRectD* bounds) {
-        if (clip == nullptr || bounds == nullptr) return kOfxStatErrBadHandle;
+        if (clip == nullptr || bounds == nullptr)
+            return kOfxStatErrBadHandle;
         *bounds = C(clip)->rod;
         return kOfxStatOK;
     },
@@ -100,7 +123,8 @@ const OfxImageEffectSuiteV1 kImageEffectSuite{
 };
 
 OfxStatus GetValue(Param* p, OfxTime time, va_list args) {
-    if (p == nullptr) return kOfxStatErrBadHandle;
+    if (p == nullptr)
+        return kOfxStatErrBadHandle;
     const double v = p->at(time);
     if (IsIntegral(p->type)) {
         *va_arg(args, int*) = static_cast<int>(v);
@@ -128,38 +152,53 @@ OfxStatus ParamGetValueAtTime(OfxParamHandle h, OfxTime time, ...) {
     return status;
 }
 
-OfxStatus Unsupported(OfxParamHandle, ...) { return kOfxStatErrUnsupported; }
-OfxStatus UnsupportedAtTime(OfxParamHandle, OfxTime, ...) { return kOfxStatErrUnsupported; }
-OfxStatus UnsupportedIntegral(OfxParamHandle, OfxTime, OfxTime, ...) { return kOfxStatErrUnsupported; }
+OfxStatus Unsupported(OfxParamHandle, ...) {
+    return kOfxStatErrUnsupported;
+}
+OfxStatus UnsupportedAtTime(OfxParamHandle, OfxTime, ...) {
+    return kOfxStatErrUnsupported;
+}
+OfxStatus UnsupportedIntegral(OfxParamHandle, OfxTime, OfxTime, ...) {
+    return kOfxStatErrUnsupported;
+}
 
 const OfxParameterSuiteV1 kParameterSuite{
     [](OfxParamSetHandle set, const char* type, const char* name, OfxPropertySetHandle* props) {
-        if (set == nullptr || type == nullptr || name == nullptr) return kOfxStatErrBadHandle;
+        if (set == nullptr || type == nullptr || name == nullptr)
+            return kOfxStatErrBadHandle;
         auto& slot = PS(set)->params[name];
-        if (slot) return kOfxStatErrExists;
+        if (slot)
+            return kOfxStatErrExists;
         slot = std::make_unique<Param>();
         slot->type = type;
         slot->props.setString(kOfxParamPropType, 0, type);
         slot->props.setString(kOfxPropName, 0, name);
         PS(set)->order.push_back(name);
-        if (props) *props = slot->props.handle();
+        if (props)
+            *props = slot->props.handle();
         return kOfxStatOK;
     },
-    [](OfxParamSetHandle set, const char* name, OfxParamHandle* param, OfxPropertySetHandle* props) {
-        if (set == nullptr || name == nullptr || param == nullptr) return kOfxStatErrBadHandle;
+    [](OfxParamSetHandle set, const char* name, OfxParamHandle* param,
+       OfxPropertySetHandle* props) {
+        if (set == nullptr || name == nullptr || param == nullptr)
+            return kOfxStatErrBadHandle;
         const auto it = PS(set)->params.find(std::string_view(name));
-        if (it == PS(set)->params.end()) return kOfxStatErrUnknown;
+        if (it == PS(set)->params.end())
+            return kOfxStatErrUnknown;
         *param = reinterpret_cast<OfxParamHandle>(it->second.get());
-        if (props) *props = it->second->props.handle();
+        if (props)
+            *props = it->second->props.handle();
         return kOfxStatOK;
     },
     [](OfxParamSetHandle set, OfxPropertySetHandle* props) {
-        if (set == nullptr || props == nullptr) return kOfxStatErrBadHandle;
+        if (set == nullptr || props == nullptr)
+            return kOfxStatErrBadHandle;
         *props = PS(set)->props.handle();
         return kOfxStatOK;
     },
     [](OfxParamHandle param, OfxPropertySetHandle* props) {
-        if (param == nullptr || props == nullptr) return kOfxStatErrBadHandle;
+        if (param == nullptr || props == nullptr)
+            return kOfxStatErrBadHandle;
         *props = PA(param)->props.handle();
         return kOfxStatOK;
     },
@@ -174,7 +213,9 @@ const OfxParameterSuiteV1 kParameterSuite{
     [](OfxParamHandle, OfxTime, int, int*) { return kOfxStatErrUnsupported; },
     [](OfxParamHandle, OfxTime) { return kOfxStatErrUnsupported; },
     [](OfxParamHandle) { return kOfxStatErrUnsupported; },
-    [](OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD*) { return kOfxStatErrUnsupported; },
+    [](OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD*) {
+        return kOfxStatErrUnsupported;
+    },
     [](OfxParamSetHandle, const char*) { return kOfxStatOK; },
     [](OfxParamSetHandle) { return kOfxStatOK; },
 };
@@ -186,19 +227,24 @@ struct alignas(16) BlockHead {
 
 const OfxMemorySuiteV1 kMemorySuite{
     [](void* handle, std::size_t bytes, void** data) {
-        if (data == nullptr) return kOfxStatErrBadHandle;
+        if (data == nullptr)
+            return kOfxStatErrBadHandle;
         Effect* effect = static_cast<Effect*>(handle);
         auto* head = static_cast<BlockHead*>(std::malloc(sizeof(BlockHead) + bytes));
-        if (head == nullptr) return kOfxStatErrMemory;
+        if (head == nullptr)
+            return kOfxStatErrMemory;
         head->host = effect != nullptr ? effect->host : nullptr;
-        if (head->host) head->host->noteMemory(1);
+        if (head->host)
+            head->host->noteMemory(1);
         *data = head + 1;
         return kOfxStatOK;
     },
     [](void* data) {
-        if (data == nullptr) return kOfxStatErrBadHandle;
+        if (data == nullptr)
+            return kOfxStatErrBadHandle;
         BlockHead* head = static_cast<BlockHead*>(data) - 1;
-        if (head->host) head->host->noteMemory(-1);
+        if (head->host)
+            head->host->noteMemory(-1);
         std::free(head);
         return kOfxStatOK;
     },
@@ -206,7 +252,8 @@ const OfxMemorySuiteV1 kMemorySuite{
 
 const OfxMultiThreadSuiteV1 kMultiThreadSuite{
     [](OfxThreadFunctionV1* func, unsigned int n, void* arg) {
-        if (func == nullptr) return kOfxStatErrBadHandle;
+        if (func == nullptr)
+            return kOfxStatErrBadHandle;
         std::vector<std::thread> threads;
         for (unsigned i = 0; i < n; ++i)
             threads.emplace_back([=] {
@@ -214,7 +261,8 @@ const OfxMultiThreadSuiteV1 kMultiThreadSuite{
                 tIndex = i;
                 func(i, n, arg);
             });
-        for (std::thread& t : threads) t.join();
+        for (std::thread& t : threads)
+            t.join();
         return kOfxStatOK;
     },
     [](unsigned int* n) {
@@ -243,13 +291,15 @@ const OfxMultiThreadSuiteV1 kMultiThreadSuite{
         return kOfxStatOK;
     },
     [](OfxMutexHandle mutex) {
-        return reinterpret_cast<std::recursive_mutex*>(mutex)->try_lock() ? kOfxStatOK : kOfxStatFailed;
+        return reinterpret_cast<std::recursive_mutex*>(mutex)->try_lock() ? kOfxStatOK
+                                                                          : kOfxStatFailed;
     },
 };
 
 OfxStatus Message(void* handle, const char* type, const char*, const char* format, ...) {
     Effect* effect = static_cast<Effect*>(handle);
-    if (effect == nullptr || format == nullptr) return kOfxStatErrBadHandle;
+    if (effect == nullptr || format == nullptr)
+        return kOfxStatErrBadHandle;
     char text[1024];
     va_list args;
     va_start(args, format);
@@ -262,27 +312,37 @@ OfxStatus Message(void* handle, const char* type, const char*, const char* forma
 const OfxMessageSuiteV1 kMessageSuite{Message};
 
 const void* FetchSuite(OfxPropertySetHandle host, const char* name, int version) {
-    if (host == nullptr || name == nullptr) return nullptr;
-    return static_cast<const TestHost*>(PropertySet::From(host)->owner())->fetchSuite(name, version);
+    if (host == nullptr || name == nullptr)
+        return nullptr;
+    return static_cast<const TestHost*>(PropertySet::From(host)->owner())
+        ->fetchSuite(name, version);
 }
 
 } // namespace
 
-const OfxImageEffectSuiteV1& ImageEffectSuite() { return kImageEffectSuite; }
-const OfxParameterSuiteV1& ParameterSuite() { return kParameterSuite; }
+const OfxImageEffectSuiteV1& ImageEffectSuite() {
+    return kImageEffectSuite;
+}
+const OfxParameterSuiteV1& ParameterSuite() {
+    return kParameterSuite;
+}
 
 double Param::at(double time) const {
     if (keys.empty()) {
         double d = 0.0;
         int i = 0;
-        if (props.getDouble(kOfxParamPropDefault, 0, &d) == kOfxStatOK) return d;
-        if (props.getInt(kOfxParamPropDefault, 0, &i) == kOfxStatOK) return i;
+        if (props.getDouble(kOfxParamPropDefault, 0, &d) == kOfxStatOK)
+            return d;
+        if (props.getInt(kOfxParamPropDefault, 0, &i) == kOfxStatOK)
+            return i;
         return 0.0;
     }
     auto after = keys.upper_bound(time);
-    if (after == keys.begin()) return after->second;
+    if (after == keys.begin())
+        return after->second;
     auto before = std::prev(after);
-    if (after == keys.end() || IsIntegral(type)) return before->second;
+    if (after == keys.end() || IsIntegral(type))
+        return before->second;
     const double f = (time - before->first) / (after->first - before->first);
     return before->second + f * (after->second - before->second);
 }
@@ -300,40 +360,56 @@ TestHost::TestHost(const PluginBinary& binary, HostFaults faults)
 }
 
 TestHost::~TestHost() {
-    if (instance_) destroyInstance();
-    if (loaded_) unload();
+    if (instance_)
+        destroyInstance();
+    if (loaded_)
+        unload();
 }
 
 const void* TestHost::fetchSuite(const char* name, int version) const {
-    if (faults_.missingSuites.count(name) != 0 || version != 1) return nullptr;
+    if (faults_.missingSuites.count(name) != 0 || version != 1)
+        return nullptr;
     const std::string_view n(name);
-    if (n == kOfxPropertySuite) return &PropertySuite();
-    if (n == kOfxImageEffectSuite) return &kImageEffectSuite;
-    if (n == kOfxParameterSuite) return &kParameterSuite;
-    if (n == kOfxMemorySuite) return &kMemorySuite;
-    if (n == kOfxMultiThreadSuite) return &kMultiThreadSuite;
-    if (n == kOfxMessageSuite) return &kMessageSuite;
+    if (n == kOfxPropertySuite)
+        return &PropertySuite();
+    if (n == kOfxImageEffectSuite)
+        return &kImageEffectSuite;
+    if (n == kOfxParameterSuite)
+        return &kParameterSuite;
+    if (n == kOfxMemorySuite)
+        return &kMemorySuite;
+    if (n == kOfxMultiThreadSuite)
+        return &kMultiThreadSuite;
+    if (n == kOfxMessageSuite)
+        return &kMessageSuite;
     return nullptr;
 }
 
-OfxStatus TestHost::action(const char* name, const void* handle, PropertySet* in, PropertySet* out) {
-    return plugin_->mainEntry(name, handle, in ? in->handle() : nullptr, out ? out->handle() : nullptr);
+OfxStatus TestHost::action(const char* name, const void* handle, PropertySet* in,
+                           PropertySet* out) {
+    return plugin_->mainEntry(name, handle, in ? in->handle() : nullptr,
+                              out ? out->handle() : nullptr);
 }
 
 OfxStatus TestHost::load() {
     if (faults_.exportsSetHost && binary_.setHost != nullptr) {
-        if (const OfxStatus status = binary_.setHost(&host_); status != kOfxStatOK) return status;
+        if (const OfxStatus status = binary_.setHost(&host_); status != kOfxStatOK)
+            return status;
     }
-    if (binary_.getNumberOfPlugins() < 1) return kOfxStatFailed;
+    if (binary_.getNumberOfPlugins() < 1)
+        return kOfxStatFailed;
     plugin_ = binary_.getPlugin(0);
-    if (plugin_ == nullptr) return kOfxStatFailed;
+    if (plugin_ == nullptr)
+        return kOfxStatFailed;
     plugin_->setHost(&host_);
     const OfxStatus status = action(kOfxActionLoad, nullptr, nullptr, nullptr);
     loaded_ = status == kOfxStatOK || status == kOfxStatReplyDefault;
     return status;
 }
 
-OfxStatus TestHost::describe() { return action(kOfxActionDescribe, &descriptor_, nullptr, nullptr); }
+OfxStatus TestHost::describe() {
+    return action(kOfxActionDescribe, &descriptor_, nullptr, nullptr);
+}
 
 OfxStatus TestHost::describeInContext(const char* context) {
     context_ = std::make_unique<Effect>();
@@ -346,7 +422,8 @@ OfxStatus TestHost::describeInContext(const char* context) {
 }
 
 OfxStatus TestHost::createInstance() {
-    if (!context_) return kOfxStatErrBadHandle;
+    if (!context_)
+        return kOfxStatErrBadHandle;
     instance_ = std::make_unique<Effect>();
     instance_->host = this;
     CopyProps(context_->props, instance_->props);
@@ -366,9 +443,12 @@ OfxStatus TestHost::createInstance() {
 
 OfxStatus TestHost::bringUp(const char* context) {
     OfxStatus status = load();
-    if (status != kOfxStatOK) return status;
-    if ((status = describe()) != kOfxStatOK) return status;
-    if ((status = describeInContext(context)) != kOfxStatOK) return status;
+    if (status != kOfxStatOK)
+        return status;
+    if ((status = describe()) != kOfxStatOK)
+        return status;
+    if ((status = describeInContext(context)) != kOfxStatOK)
+        return status;
     return createInstance();
 }
 
@@ -384,16 +464,19 @@ OfxStatus TestHost::unload() {
 }
 
 Param& TestHost::param(const std::string& name) {
-    if (!instance_) throw std::logic_error("no instance");
+    if (!instance_)
+        throw std::logic_error("no instance");
     const auto it = instance_->params.params.find(name);
-    if (it == instance_->params.params.end()) throw std::out_of_range("no parameter " + name);
+    if (it == instance_->params.params.end())
+        throw std::out_of_range("no parameter " + name);
     return *it->second;
 }
 
-void TestHost::connectSource(TestImage& image, const char* premultiplication, double pixelAspectRatio) {
+void TestHost::connectSource(TestImage& image, const char* premultiplication,
+                             double pixelAspectRatio) {
     const OfxRectI& b = image.bounds();
-    connectSource(image, OfxRectD{double(b.x1), double(b.y1), double(b.x2), double(b.y2)}, premultiplication,
-                  pixelAspectRatio);
+    connectSource(image, OfxRectD{double(b.x1), double(b.y1), double(b.x2), double(b.y2)},
+                  premultiplication, pixelAspectRatio);
 }
 
 void TestHost::connectSource(TestImage& image, const OfxRectD& rod, const char* premultiplication,
@@ -418,20 +501,24 @@ void TestHost::connectOutput(TestImage& image) {
 
 OfxStatus TestHost::getImage(Clip& clip, PropertySet*& image) {
     const bool source = clip.name == kOfxImageEffectSimpleSourceClipName;
-    if ((source && faults_.failSourceFetch) || (!source && faults_.failOutputFetch) || clip.image == nullptr)
+    if ((source && faults_.failSourceFetch) || (!source && faults_.failOutputFetch) ||
+        clip.image == nullptr)
         return kOfxStatFailed;
     TestImage& pixels = *clip.image;
     OfxRectI bounds = pixels.bounds();
     if (crop_) {
-        bounds = {std::max(bounds.x1, tWindow.x1), std::max(bounds.y1, tWindow.y1), std::min(bounds.x2, tWindow.x2),
-                  std::min(bounds.y2, tWindow.y2)};
-        if (bounds.x2 < bounds.x1) bounds.x2 = bounds.x1;
-        if (bounds.y2 < bounds.y1) bounds.y2 = bounds.y1;
+        bounds = {std::max(bounds.x1, tWindow.x1), std::max(bounds.y1, tWindow.y1),
+                  std::min(bounds.x2, tWindow.x2), std::min(bounds.y2, tWindow.y2)};
+        if (bounds.x2 < bounds.x1)
+            bounds.x2 = bounds.x1;
+        if (bounds.y2 < bounds.y1)
+            bounds.y2 = bounds.y1;
     }
     auto* set = new PropertySet(this);
     set->setPointer(kOfxImagePropData, 0, pixels.pixel(bounds.x1, bounds.y1));
     const int b[4] = {bounds.x1, bounds.y1, bounds.x2, bounds.y2};
-    for (int i = 0; i < 4; ++i) set->setInt(kOfxImagePropBounds, i, b[i]);
+    for (int i = 0; i < 4; ++i)
+        set->setInt(kOfxImagePropBounds, i, b[i]);
     set->setInt(kOfxImagePropRowBytes, 0, pixels.rowBytes());
     set->setString(kOfxImageEffectPropPixelDepth, 0, DepthName(pixels.depth()));
     set->setString(kOfxImageEffectPropComponents, 0, kOfxImageComponentRGBA);
@@ -469,7 +556,8 @@ OfxStatus TestHost::regionOfDefinition(double time, OfxPointD scale, OfxRectD& r
     in.setDouble(kOfxPropTime, 0, time);
     in.setDouble(kOfxImageEffectPropRenderScale, 0, scale.x);
     in.setDouble(kOfxImageEffectPropRenderScale, 1, scale.y);
-    const OfxStatus status = action(kOfxImageEffectActionGetRegionOfDefinition, instance_.get(), &in, &out);
+    const OfxStatus status =
+        action(kOfxImageEffectActionGetRegionOfDefinition, instance_.get(), &in, &out);
     rod = {out.number(kOfxImageEffectPropRegionOfDefinition, NAN, 0),
            out.number(kOfxImageEffectPropRegionOfDefinition, NAN, 1),
            out.number(kOfxImageEffectPropRegionOfDefinition, NAN, 2),
@@ -477,15 +565,19 @@ OfxStatus TestHost::regionOfDefinition(double time, OfxPointD scale, OfxRectD& r
     return status;
 }
 
-OfxStatus TestHost::regionsOfInterest(double time, OfxPointD scale, const OfxRectD& region, OfxRectD& sourceRegion) {
+OfxStatus TestHost::regionsOfInterest(double time, OfxPointD scale, const OfxRectD& region,
+                                      OfxRectD& sourceRegion) {
     PropertySet in, out;
     in.setDouble(kOfxPropTime, 0, time);
     in.setDouble(kOfxImageEffectPropRenderScale, 0, scale.x);
     in.setDouble(kOfxImageEffectPropRenderScale, 1, scale.y);
     const double r[4] = {region.x1, region.y1, region.x2, region.y2};
-    for (int i = 0; i < 4; ++i) in.setDouble(kOfxImageEffectPropRegionOfInterest, i, r[i]);
-    const std::string name = std::string(kClipRegionOfInterestPrefix) + kOfxImageEffectSimpleSourceClipName;
-    const OfxStatus status = action(kOfxImageEffectActionGetRegionsOfInterest, instance_.get(), &in, &out);
+    for (int i = 0; i < 4; ++i)
+        in.setDouble(kOfxImageEffectPropRegionOfInterest, i, r[i]);
+    const std::string name =
+        std::string(kClipRegionOfInterestPrefix) + kOfxImageEffectSimpleSourceClipName;
+    const OfxStatus status =
+        action(kOfxImageEffectActionGetRegionsOfInterest, instance_.get(), &in, &out);
     sourceRegion = {out.number(name, NAN, 0), out.number(name, NAN, 1), out.number(name, NAN, 2),
                     out.number(name, NAN, 3)};
     return status;
@@ -519,7 +611,8 @@ OfxStatus TestHost::renderWith(double time, const OfxRectI& window, OfxPointD sc
     in.setDouble(kOfxPropTime, 0, time);
     in.setString("OfxImageEffectPropFieldToRender", 0, "OfxFieldNone");
     const int w[4] = {window.x1, window.y1, window.x2, window.y2};
-    for (int i = 0; i < 4; ++i) in.setInt(kOfxImageEffectPropRenderWindow, i, w[i]);
+    for (int i = 0; i < 4; ++i)
+        in.setInt(kOfxImageEffectPropRenderWindow, i, w[i]);
     in.setDouble(kOfxImageEffectPropRenderScale, 0, scale.x);
     in.setDouble(kOfxImageEffectPropRenderScale, 1, scale.y);
     return action(kOfxImageEffectActionRender, instance_.get(), &in, nullptr);
@@ -542,21 +635,23 @@ struct TileJob {
 
 } // namespace
 
-OfxStatus TestHost::renderTiles(double time, const OfxRectI& window, int tileWidth, int tileHeight, unsigned threads,
-                                OfxPointD scale) {
+OfxStatus TestHost::renderTiles(double time, const OfxRectI& window, int tileWidth, int tileHeight,
+                                unsigned threads, OfxPointD scale) {
     TileJob job;
     job.host = this;
     job.time = time;
     job.scale = scale;
     for (int y = window.y1; y < window.y2; y += tileHeight)
         for (int x = window.x1; x < window.x2; x += tileWidth)
-            job.tiles.push_back({x, y, std::min(x + tileWidth, window.x2), std::min(y + tileHeight, window.y2)});
+            job.tiles.push_back(
+                {x, y, std::min(x + tileWidth, window.x2), std::min(y + tileHeight, window.y2)});
     const auto work = [](unsigned, unsigned, void* arg) {
         auto& j = *static_cast<TileJob*>(arg);
         for (std::size_t i; (i = j.next++) < j.tiles.size();) {
             const OfxStatus status = j.host->render(j.time, j.tiles[i], j.scale);
             OfxStatus ok = kOfxStatOK;
-            if (status != kOfxStatOK) j.failure.compare_exchange_strong(ok, status);
+            if (status != kOfxStatOK)
+                j.failure.compare_exchange_strong(ok, status);
         }
     };
     kMultiThreadSuite.multiThread(work, threads, &job);

@@ -24,10 +24,10 @@ using ofx::OfxRectD;
 using ofx::OfxRectI;
 
 struct HostFaults {
-    std::set<std::string> missingSuites;  // fetchSuite answers null for these
-    bool failSourceFetch = false;         // clipGetImage of Source fails
-    bool failOutputFetch = false;         // clipGetImage of Output fails
-    bool exportsSetHost = true;           // call OfxSetHost when the binary has it
+    std::set<std::string> missingSuites; // fetchSuite answers null for these
+    bool failSourceFetch = false;        // clipGetImage of Source fails
+    bool failOutputFetch = false;        // clipGetImage of Output fails
+    bool exportsSetHost = true;          // call OfxSetHost when the binary has it
 };
 
 class TestHost;
@@ -46,7 +46,7 @@ struct Param {
 struct ParamSet {
     PropertySet props;
     std::map<std::string, std::unique_ptr<Param>, std::less<>> params;
-    std::vector<std::string> order;  // as defined
+    std::vector<std::string> order; // as defined
 };
 
 struct Clip {
@@ -54,7 +54,7 @@ struct Clip {
     std::string name;
     PropertySet props;
     TestImage* image = nullptr;
-    OfxRectD rod{};  // canonical
+    OfxRectD rod{}; // canonical
 };
 
 // An effect: the descriptor or an instance of it.
@@ -68,7 +68,7 @@ struct Effect {
 class TestHost {
   public:
     explicit TestHost(const PluginBinary& binary, HostFaults faults = {});
-    ~TestHost();  // DestroyInstance and Unload where still due
+    ~TestHost(); // DestroyInstance and Unload where still due
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
 
@@ -89,11 +89,12 @@ class TestHost {
     Effect& descriptor() { return descriptor_; }
     Effect* contextDescriptor() { return context_.get(); }
     Effect* instance() { return instance_.get(); }
-    Param& param(const std::string& name);  // of the instance; throws when undeclared
+    Param& param(const std::string& name); // of the instance; throws when undeclared
 
     // The images the clips hand out. `rod` is the source's region of definition; by
     // default its whole bounds at scale 1.
-    void connectSource(TestImage& image, const char* premultiplication = ofx::kOfxImageUnPreMultiplied,
+    void connectSource(TestImage& image,
+                       const char* premultiplication = ofx::kOfxImageUnPreMultiplied,
                        double pixelAspectRatio = 1.0);
     void connectSource(TestImage& image, const OfxRectD& rod,
                        const char* premultiplication = ofx::kOfxImageUnPreMultiplied,
@@ -105,14 +106,15 @@ class TestHost {
 
     OfxStatus clipPreferences(PropertySet& out);
     OfxStatus regionOfDefinition(double time, OfxPointD scale, OfxRectD& rod);
-    OfxStatus regionsOfInterest(double time, OfxPointD scale, const OfxRectD& region, OfxRectD& sourceRegion);
+    OfxStatus regionsOfInterest(double time, OfxPointD scale, const OfxRectD& region,
+                                OfxRectD& sourceRegion);
     OfxStatus beginSequence(double first, double last, OfxPointD scale = {1, 1});
     OfxStatus endSequence(double first, double last, OfxPointD scale = {1, 1});
     OfxStatus render(double time, const OfxRectI& window, OfxPointD scale = {1, 1});
     // `window` cut into tiles of at most tileWidth x tileHeight, rendered by `threads`
     // threads of the multi-thread suite, each taking the next tile; the first failure.
-    OfxStatus renderTiles(double time, const OfxRectI& window, int tileWidth, int tileHeight, unsigned threads,
-                          OfxPointD scale = {1, 1});
+    OfxStatus renderTiles(double time, const OfxRectI& window, int tileWidth, int tileHeight,
+                          unsigned threads, OfxPointD scale = {1, 1});
 
     std::vector<std::string> messages() const;
     int imagesHeld() const { return imagesHeld_.load(); }

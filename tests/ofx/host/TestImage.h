@@ -20,7 +20,8 @@ const char* DepthName(Depth depth);
 
 class TestImage {
   public:
-    TestImage(Depth depth, ofx::OfxRectI bounds, RowOrder order = RowOrder::BottomUp, int padding = 0);
+    TestImage(Depth depth, ofx::OfxRectI bounds, RowOrder order = RowOrder::BottomUp,
+              int padding = 0);
 
     Depth depth() const { return depth_; }
     const ofx::OfxRectI& bounds() const { return bounds_; }
