@@ -112,25 +112,12 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
         const TopDownRows to = RowsOf(output, window);
         const std::int32_t width = window.x2 - window.x1;
         const std::int32_t height = window.y2 - window.y1;
-        RenderOutcome outcome = RenderOutcome::Rendered;
-        if (kCoreRendersWindows && from.step < 0 && to.step < 0) {
-            // Bottom-up images, as most hosts hand them: the module's row order runs
-            // backwards through memory, which the caches do not prefetch (a 4K frame
-            // took 1.8 times as long). So each row is a window of its own, rendered in
-            // memory order; whether there is noise to add depends on the controls alone.
-            for (std::int32_t r = height - 1; r >= 0 && outcome == RenderOutcome::Rendered; --r) {
-                const SourceView in{from.top + r * from.step, from.step, width, 1,
-                                    AlphaPosition::Last};
-                const ImageView out{to.top + r * to.step, to.step, width, 1, AlphaPosition::Last};
-                FrameWindow row = place;
-                row.y += r;
-                outcome = RenderNoiseWindow(controls, in, out, row);
-            }
-        } else {
-            const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
-            const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
-            outcome = RenderNoiseWindow(controls, in, out, place);
-        }
+        // One call for the whole window, also where the images are bottom-up and the
+        // module's row order runs backwards through memory: rendering such a 4K frame
+        // row by row in memory order was no faster (measured with the core alone).
+        const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
+        const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
+        const RenderOutcome outcome = RenderNoiseWindow(controls, in, out, place);
         if (outcome == RenderOutcome::NothingToAdd)
             CopyOrFill(controls, source, output, window);
         return kOfxStatOK;
