@@ -101,7 +101,7 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
         std::memcpy(output.data(), source.data(), source.bytes);
         benchmark::ClobberMemory();
         const Clock::time_point copied = Clock::now();
-        kernel(&settings, &from, &output.view);
+        kernel(&settings, &from, &output.view, 0);
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
         copySeconds += Seconds(start, copied);

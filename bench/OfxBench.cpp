@@ -119,10 +119,6 @@ void OfxTiles(benchmark::State& state) {
         state.SkipWithError("the plug-in did not come up");
         return;
     }
-    if (ofx.host.descriptor().props.integer(kOfxImageEffectPropSupportsTiles, 0) == 0) {
-        state.SkipWithError("this build's core renders whole frames only");
-        return;
-    }
     double wholeSeconds = 0, tiledSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();

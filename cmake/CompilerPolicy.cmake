@@ -15,6 +15,11 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
+# The tree builds warning-free with every compiler and preset; the presets keep it so.
+option(SPEKLOR_WERROR "treat warnings as errors" OFF)
+if(SPEKLOR_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # Flags that would undo the above. A later flag wins over ours, so none may come from
 # anywhere a target's flags are taken from: the flag variables of every language and

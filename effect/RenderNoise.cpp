@@ -18,6 +18,7 @@ ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerIma
 
     switch (RenderNoiseImage(controls, SourceViewOf(*source), ViewOf(*output))) {
     case RenderOutcome::Rendered:
+    case RenderOutcome::WindowOutsideFrame:  // never for a whole frame, which is its own window
         return kNoError;
     case RenderOutcome::NothingToAdd:
         break;

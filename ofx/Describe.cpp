@@ -2,7 +2,6 @@
 #include "ofx/Parameters.h"
 #include "ofx/PluginIdentity.h"
 #include "ofx/PropertyAccess.h"
-#include "ofx/WindowRender.h"
 
 namespace speklor::ofx {
 
@@ -21,7 +20,7 @@ OfxStatus Describe(const Suites& s, OfxImageEffectHandle descriptor) noexcept {
     p.setString(kOfxImageEffectPropSupportedPixelDepths, kOfxBitDepthFloat, 2);
     // Any window of a frame, on any number of threads at once, at any scale: a
     // render reads nothing but its own arguments, images and parameter values.
-    p.setInt(kOfxImageEffectPropSupportsTiles, kCoreRendersWindows ? 1 : 0);
+    p.setInt(kOfxImageEffectPropSupportsTiles, 1);
     p.setInt(kOfxImageEffectPropSupportsMultiResolution, 1);
     p.setString(kOfxImageEffectPluginRenderThreadSafety, kOfxImageEffectRenderFullySafe);
     p.setInt(kOfxImageEffectPluginPropHostFrameThreading, 1);
@@ -40,7 +39,7 @@ OfxStatus DescribeInContext(const Suites& s, OfxImageEffectHandle descriptor) no
             return kOfxStatErrBadHandle;
         const PropertyAccess p(*s.property, clip);
         p.setString(kOfxImageEffectPropSupportedComponents, kOfxImageComponentRGBA);
-        p.setInt(kOfxImageEffectPropSupportsTiles, kCoreRendersWindows ? 1 : 0);
+        p.setInt(kOfxImageEffectPropSupportsTiles, 1);
     }
     OfxParamSetHandle params = nullptr;
     if (s.effect->getParamSet(descriptor, &params) != kOfxStatOK)

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "ofx/WindowRender.h"
 #include "ofx/api/Core.h"
+#include "render/RenderNoiseWindow.h"
 
 namespace speklor::ofx {
 

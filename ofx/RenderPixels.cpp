@@ -59,7 +59,12 @@ OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source,
     const std::int64_t planeRow = std::int64_t{width} * kPixelBytes;
     const SourceView levelView{levels, planeRow, width, height, AlphaPosition::Last};
     const ImageView noisyView{noisy, planeRow, width, height, AlphaPosition::Last};
-    if (RenderNoiseWindow(controls, levelView, noisyView, place) == RenderOutcome::NothingToAdd) {
+    const RenderOutcome outcome = RenderNoiseWindow(controls, levelView, noisyView, place);
+    if (outcome == RenderOutcome::WindowOutsideFrame) {
+        memory.memoryFree(block);
+        return kOfxStatFailed;
+    }
+    if (outcome == RenderOutcome::NothingToAdd) {
         CopyOrFill(controls, source, output, window);
     } else {
         for (std::int32_t i = 0; i < height; ++i) {
@@ -101,10 +106,6 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
                        const OfxMemorySuiteV1& memory, void* effect) noexcept {
     if (IsEmpty(window))
         return kOfxStatOK;
-    // Until the core renders windows, a part of a frame is refused, never guessed.
-    if (!kCoreRendersWindows && (window.x1 != frame.x1 || window.y1 != frame.y1 ||
-                                 window.x2 != frame.x2 || window.y2 != frame.y2))
-        return kOfxStatErrUnsupported;
     const FrameWindow place = WindowInFrame(frame, window);
     switch (depth) {
     case PixelDepth::Byte: {
@@ -118,6 +119,9 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
         const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
         const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
         const RenderOutcome outcome = RenderNoiseWindow(controls, in, out, place);
+        // (A window outside the frame cannot come from here; the core wrote nothing.)
+        if (outcome == RenderOutcome::WindowOutsideFrame)
+            return kOfxStatFailed;
         if (outcome == RenderOutcome::NothingToAdd)
             CopyOrFill(controls, source, output, window);
         return kOfxStatOK;

@@ -7,12 +7,16 @@
 
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/StreamJump.h"
 
 namespace speklor {
 
 template <bool Squared>
 class AnimatedNoise {
 public:
+    // Draws per pixel of each keyframe stream; the offset stream takes one.
+    static constexpr int kKeyframeDrawsPerPixel = Squared ? 2 : 1;
+
     explicit AnimatedNoise(const NoiseSettings& settings)
         : phaseFraction_(settings.phaseFraction),
           offset_(settings.offsetSeed),
@@ -47,6 +51,12 @@ public:
         noise = noise * u;
         noise = noise + a;
         return noise;
+    }
+
+    // Moves on over pixels outside the window, after at least one Next.
+    void Skip(const PixelJump& jump) {
+        offset_ = JumpState(offset_, jump.factor[1]);
+        for (std::uint32_t& state : key_) state = JumpState(state, jump.factor[kKeyframeDrawsPerPixel]);
     }
 
 private:

@@ -6,13 +6,13 @@
 namespace speklor {
 
 std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const SourceView* source,
-                                    const ImageView* output) noexcept {
-    return WalkPixels(*settings, *source, *output, AnimatedNoise<false>(*settings));
+                                    const ImageView* output, std::uint32_t rowGap) noexcept {
+    return WalkPixels(*settings, *source, *output, rowGap, AnimatedNoise<false>(*settings));
 }
 
 std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const SourceView* source,
-                                    const ImageView* output) noexcept {
-    return WalkPixels(*settings, *source, *output, AnimatedNoise<true>(*settings));
+                                    const ImageView* output, std::uint32_t rowGap) noexcept {
+    return WalkPixels(*settings, *source, *output, rowGap, AnimatedNoise<true>(*settings));
 }
 
 } // namespace speklor

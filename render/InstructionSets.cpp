@@ -22,15 +22,29 @@ constexpr const InstructionSetInfo* kTable[] = {
 #endif
 };
 
+const InstructionSetInfo& AskFastest() noexcept {
+    for (std::size_t n = std::size(kTable); n-- > 1;) {
+        if (kTable[n]->supported()) return *kTable[n];
+    }
+    return *kTable[0];
+}
+
+// The row is chosen while the library loads (its static initialisation, before any
+// entry can be called) and never written again: a constant of the process, made from
+// the CPU alone, which no render can change or see change. Asking on every render
+// instead runs CPUID and XGETBV each time, microseconds per call under a hypervisor;
+// a function-local static would be decided at the first call, behind a guard that
+// every call tests.
+const InstructionSetInfo* const kFastest = &AskFastest();
+
 } // namespace
 
 std::span<const InstructionSetInfo* const> InstructionSets() noexcept { return kTable; }
 
 const InstructionSetInfo& FastestInstructionSet() noexcept {
-    for (std::size_t n = std::size(kTable); n-- > 1;) {
-        if (kTable[n]->supported()) return *kTable[n];
-    }
-    return *kTable[0];
+    // Null only for a caller in another file's static initialisation that runs before
+    // this one's: it gets the same answer, asked afresh.
+    return kFastest != nullptr ? *kFastest : AskFastest();
 }
 
 NoiseKernel KernelFor(const InstructionSetInfo& set, std::int32_t noiseType) noexcept {

@@ -1,7 +1,8 @@
 // The four noise kernels, plain scalar form: the reference every faster path must
-// match byte for byte. Each walks the output's width and height; source pixels outside
-// the source's own width and height (or all of them, when it has no pixels) read as
-// zero, while the noise streams advance exactly as for a full-size source.
+// match byte for byte. Each walks the output's width and height, a window of a frame
+// when rowGap is above 0 (see NoiseKernel); source pixels outside the source's own
+// width and height (or all of them, when it has no pixels) read as zero, while the
+// noise streams advance exactly as for a full-size source.
 #pragma once
 
 #include "render/NoiseSettings.h"
@@ -9,12 +10,12 @@
 namespace speklor {
 
 std::int32_t RenderUniformRandom(const NoiseSettings* settings, const SourceView* source,
-                                 const ImageView* output) noexcept;
+                                 const ImageView* output, std::uint32_t rowGap) noexcept;
 std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const SourceView* source,
-                                 const ImageView* output) noexcept;
+                                 const ImageView* output, std::uint32_t rowGap) noexcept;
 std::int32_t RenderUniformAnimation(const NoiseSettings* settings, const SourceView* source,
-                                    const ImageView* output) noexcept;
+                                    const ImageView* output, std::uint32_t rowGap) noexcept;
 std::int32_t RenderSquaredAnimation(const NoiseSettings* settings, const SourceView* source,
-                                    const ImageView* output) noexcept;
+                                    const ImageView* output, std::uint32_t rowGap) noexcept;
 
 } // namespace speklor

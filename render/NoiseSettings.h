@@ -57,8 +57,11 @@ static_assert(offsetof(NoiseSettings, phaseFraction) == 32);
 
 // A noise kernel: walks the output's width and height, reads the source at the same
 // row and column, writes only the output's pixels, and returns 0. Source and output
-// have the same alpha position.
+// have the same alpha position. The output may be a window of a larger frame: the
+// seeds are then the streams' states at the window's first pixel, and at the end of
+// each row every stream moves on by `rowGap` pixels, the frame's pixels from there to
+// the next row's first (0 for a whole frame).
 using NoiseKernel = std::int32_t (*)(const NoiseSettings* settings, const SourceView* source,
-                                     const ImageView* output);
+                                     const ImageView* output, std::uint32_t rowGap);
 
 } // namespace speklor

@@ -1,6 +1,9 @@
 #include "render/RenderFront.h"
 
+#include "render/AnimatedNoise.h"
 #include "render/Keyframes.h"
+#include "render/StaticNoise.h"
+#include "render/StreamJump.h"
 
 namespace speklor {
 
@@ -35,6 +38,25 @@ std::optional<NoiseSettings> MakeNoiseSettings(const NoiseControls& controls) {
         settings.keySeed1 = static_cast<std::uint32_t>(position) + kOffsetSeed;
     }
     return settings;
+}
+
+NoiseSettings SettingsFromPixel(const NoiseSettings& settings, std::int32_t noiseType, std::uint64_t pixel) {
+    NoiseSettings moved = settings;
+    if (pixel == 0) return moved;
+    // The draws per pixel are the plain sequences' own, which every kernel follows.
+    auto moveKeyframes = [&](std::uint64_t draws) {
+        for (std::uint32_t* seed : {&moved.keySeed0, &moved.keySeed1, &moved.keySeed2, &moved.keySeed3})
+            *seed = StateAfterDraws(*seed, draws);
+        moved.offsetSeed = StateAfterDraws(moved.offsetSeed, pixel);
+    };
+    switch (noiseType) {
+    case kUniformRandom: moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<false>::kDrawsPerPixel * pixel); break;
+    case kSquaredRandom: moved.keySeed1 = StateAfterDraws(settings.keySeed1, StaticNoise<true>::kDrawsPerPixel * pixel); break;
+    case kUniformAnimation: moveKeyframes(AnimatedNoise<false>::kKeyframeDrawsPerPixel * pixel); break;
+    case kSquaredAnimation: moveKeyframes(AnimatedNoise<true>::kKeyframeDrawsPerPixel * pixel); break;
+    default: break;  // no kernel, no streams
+    }
+    return moved;
 }
 
 } // namespace speklor

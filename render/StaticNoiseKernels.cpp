@@ -6,13 +6,13 @@
 namespace speklor {
 
 std::int32_t RenderUniformRandom(const NoiseSettings* settings, const SourceView* source,
-                                 const ImageView* output) noexcept {
-    return WalkPixels(*settings, *source, *output, StaticNoise<false>(*settings));
+                                 const ImageView* output, std::uint32_t rowGap) noexcept {
+    return WalkPixels(*settings, *source, *output, rowGap, StaticNoise<false>(*settings));
 }
 
 std::int32_t RenderSquaredRandom(const NoiseSettings* settings, const SourceView* source,
-                                 const ImageView* output) noexcept {
-    return WalkPixels(*settings, *source, *output, StaticNoise<true>(*settings));
+                                 const ImageView* output, std::uint32_t rowGap) noexcept {
+    return WalkPixels(*settings, *source, *output, rowGap, StaticNoise<true>(*settings));
 }
 
 } // namespace speklor

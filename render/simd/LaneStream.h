@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "render/Random.h"
+#include "render/StreamJump.h"
 #include "render/simd/JumpAhead.h"
 
 namespace speklor::simd {
@@ -21,7 +22,7 @@ class LaneStream {
 public:
     using Int = typename V::Int;
     static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
-    static_assert(Stride * kWindow <= kMaxJump);
+    static_assert(Stride * kWindow <= kMaxJump && Stride <= kMaxDrawsPerPixel);
 
     // The first lane gets the state `steps` exact 16-bit steps after `seed`, the later
     // lanes theirs by further exact steps: only these steps are right for seeds above
@@ -49,10 +50,10 @@ public:
         for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
-    // Moves every lane on by `pixels` (0 .. kWindow) pixels: after a row that ended
-    // inside a window, the next row starts at the pixel after its last one.
-    void Advance(int pixels) {
-        const Int jump = V::Broadcast(2 * kJump[Stride * pixels]);
+    // Moves every lane on by a jump's pixels: at a row's end, from a remainder shorter
+    // than a window, and over the frame's pixels beside a window, to the next row's first.
+    void Advance(const PixelJump& pixels) {
+        const Int jump = V::Broadcast(2 * pixels.factor[Stride]);
         for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 

@@ -1,7 +1,8 @@
 // The walk of the vector kernels: the same rows, columns, source rule and stream
 // order as the plain kernels, a window of pixels at a time. Each row runs whole
-// windows, then the remainder, after which every stream is moved on by just the
-// remainder's pixels so the next row continues the streams where this one stopped.
+// windows, then the remainder, after which every stream is moved on by the
+// remainder's pixels and the row gap (the frame's pixels beside a window of it), so
+// the next row continues the streams where the frame's next row of the window starts.
 //
 // Templates only, instantiated per instruction set (see LaneStream.h).
 #pragma once
@@ -13,6 +14,7 @@
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 #include "render/SourceRow.h"
+#include "render/StreamJump.h"
 #include "render/simd/LaneOps.h"
 #include "render/simd/VectorAlphaRules.h"
 
@@ -70,15 +72,19 @@ bool AmountTakesScale(const Lanes& lanes, float amount) {
 template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position,
           bool ScaledAmount = false>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes lanes, const SourceView& source,
-                                const ImageView& output) {
+                                const ImageView& output, std::uint32_t rowGap) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale(lanes, settings.amount)) {
-            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, lanes, source, output);
+            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, lanes, source, output, rowGap);
         }
     }
     constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
+    // Every row ends in the same remainder, so one jump takes the lanes from there to
+    // the next row's first pixel.
+    const std::uint64_t rowEndPixels = std::uint64_t(width % kWindow) + rowGap;
+    const PixelJump rowEnd = JumpOverPixels(rowEndPixels);
     float amountFactor = settings.amount;
     if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
@@ -115,7 +121,6 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
             }
         }
         const int rest = width - x;
-        if (rest == 0) continue;
         // A fixed trip count, so every chain index is a constant and the lanes stay
         // in registers.
         for (int c = 0; c < Lanes::kChains; ++c) {
@@ -125,7 +130,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
             V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(lanes, LoadSource<V>(in, at, count), c),
                             count);
         }
-        lanes.Advance(rest);
+        if (rowEndPixels != 0) lanes.Advance(rowEnd);
     }
     if (streaming) V::FenceStores();  // order them before whatever the host does next
 }
@@ -146,21 +151,22 @@ void CopyImage(const SourceView& source, const ImageView& output) {
 
 template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
 void RenderLayout(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                  const ImageView& output) {
+                  const ImageView& output, std::uint32_t rowGap) {
     if (output.alpha == AlphaPosition::First) {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output, rowGap);
     } else {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output, rowGap);
     }
 }
 
 template <LaneOps V, class Lanes, std::int32_t Alpha>
 void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                     const ImageView& output) {
+                     const ImageView& output, std::uint32_t rowGap) {
     switch (settings.overflowMode) {
-    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output);
-    case kOverflowWrapBack: return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output);
-    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output);
+    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output, rowGap);
+    case kOverflowWrapBack:
+        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output, rowGap);
+    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output, rowGap);
     default: return CopyImage<V>(source, output);
     }
 }
@@ -169,13 +175,13 @@ void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const So
 // layout become template arguments, so the pixel loop carries no per-pixel switch.
 template <LaneOps V, class Lanes>
 std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                         const ImageView& output) {
+                         const ImageView& output, std::uint32_t rowGap) {
     if (output.width <= 0 || output.height <= 0) return 0;
     switch (settings.alphaMode) {
-    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output); break;
-    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output); break;
-    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output); break;
-    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output); break;
+    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, rowGap); break;
+    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, rowGap); break;
+    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, rowGap); break;
+    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, rowGap); break;
     default: CopyImage<V>(source, output); break;
     }
     return 0;

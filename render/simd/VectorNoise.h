@@ -12,6 +12,7 @@
 
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/StreamJump.h"
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneStream.h"
@@ -36,7 +37,7 @@ public:
     // kRawScale) whenever that last product is exact: the same real product, rounded once.
     Float RawValue(int chain) const { return MapToNoiseUnscaled<V>(stream_.State(chain)); }
     void Advance() { stream_.Advance(); }
-    void Advance(int pixels) { stream_.Advance(pixels); }
+    void Advance(const PixelJump& jump) { stream_.Advance(jump); }
 
 private:
     LaneStream<V, 1, Chains> stream_;
@@ -67,9 +68,9 @@ public:
         first_.Advance();
         second_.Advance();
     }
-    void Advance(int pixels) {
-        first_.Advance(pixels);
-        second_.Advance(pixels);
+    void Advance(const PixelJump& jump) {
+        first_.Advance(jump);
+        second_.Advance(jump);
     }
 
 private:
@@ -96,8 +97,8 @@ public:
     void Advance() {
         for (Stream& stream : streams_) stream.Advance();
     }
-    void Advance(int pixels) {
-        for (Stream& stream : streams_) stream.Advance(pixels);
+    void Advance(const PixelJump& jump) {
+        for (Stream& stream : streams_) stream.Advance(jump);
     }
 
 private:
@@ -193,10 +194,10 @@ public:
         first_.Advance();
         if constexpr (Squared) second_.Advance();
     }
-    void Advance(int pixels) {
-        offset_.Advance(pixels);
-        first_.Advance(pixels);
-        if constexpr (Squared) second_.Advance(pixels);
+    void Advance(const PixelJump& jump) {
+        offset_.Advance(jump);
+        first_.Advance(jump);
+        if constexpr (Squared) second_.Advance(jump);
     }
 
 private:
@@ -271,10 +272,10 @@ public:
         first_.Advance();
         increment_.Advance();
     }
-    void Advance(int pixels) {
-        offset_.Advance(pixels);
-        first_.Advance(pixels);
-        increment_.Advance(pixels);
+    void Advance(const PixelJump& jump) {
+        offset_.Advance(jump);
+        first_.Advance(jump);
+        increment_.Advance(jump);
     }
 
 private:

@@ -64,8 +64,10 @@ TEST(OfxDescribe, DeclaresContextsDepthsAndThreading) {
     EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedPixelDepths),
               (std::vector<std::string>{kOfxBitDepthByte, kOfxBitDepthShort, kOfxBitDepthFloat}));
     EXPECT_EQ(p.string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
+    EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsTiles, -1), 1);
     EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsMultiResolution, -1), 1);
-    EXPECT_EQ(p.integer(kOfxImageEffectPluginPropHostFrameThreading, -1), 1);  // the host's threads, not ours
+    EXPECT_EQ(p.integer(kOfxImageEffectPluginPropHostFrameThreading, -1),
+              1); // the host's threads, not ours
     EXPECT_EQ(p.integer(kOfxImageEffectPropTemporalClipAccess, -1), 0);
     EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsMultipleClipDepths, -1), 0);
     EXPECT_EQ(p.string(kOfxPropLabel), "Speklor");

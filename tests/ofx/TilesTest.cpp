@@ -43,9 +43,6 @@ TEST_P(OfxTilings, OnManyThreadsEqualTheWholeFrame) {
     for (const OfxControls& controls : controlsList) {
         OfxRun whole(t.depth, t.frame, t.order, 4);
         ASSERT_EQ(whole.upStatus, kOfxStatOK);
-        if (whole.host.descriptor().props.integer(kOfxImageEffectPropSupportsTiles, 0) == 0)
-            GTEST_SKIP()
-                << "the plug-in declares no tiles while the core renders whole frames only";
         const Rgba bytes = test::RandomRgba(whole.source.storage().size(), 17);
         whole.source.storage().assign(bytes.begin(), bytes.end());
         SetParams(whole.host, controls);
@@ -67,9 +64,9 @@ TEST_P(OfxTilings, OnManyThreadsEqualTheWholeFrame) {
 INSTANTIATE_TEST_SUITE_P(, OfxTilings, ::testing::ValuesIn(kTilings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Many threads render tiles of one frame while others render whole frames of the same
-// instance: every render reads only its own arguments.
-TEST(OfxTiles, OneInstanceRendersOnManyThreadsAtOnce) {
+// 8x8 tiles of one instance's frame on eight threads at once are the module's bytes:
+// every render reads only its own arguments.
+TEST(OfxTiles, OfOneInstanceOnEightThreadsAreTheModulesBytes) {
     const OfxRectI f{0, 0, 96, 64};
     OfxRun run(Depth::Byte, f);
     ASSERT_EQ(run.upStatus, kOfxStatOK);
@@ -78,11 +75,7 @@ TEST(OfxTiles, OneInstanceRendersOnManyThreadsAtOnce) {
     const OfxControls controls{2, 65.0, 1, 2, 300.0, false, 1};
     SetParams(run.host, controls);
     const Rgba expected = ModuleOutput(frame, 96, 64, controls);
-    if (run.host.descriptor().props.integer(kOfxImageEffectPropSupportsTiles, 0) == 0) {
-        ASSERT_EQ(run.host.renderTiles(0.0, f, 96, 64, 8), kOfxStatOK); // whole frames, all at once
-    } else {
-        ASSERT_EQ(run.host.renderTiles(0.0, f, 8, 8, 8), kOfxStatOK);
-    }
+    ASSERT_EQ(run.host.renderTiles(0.0, f, 8, 8, 8), kOfxStatOK);
     EXPECT_EQ(ReadFrame(run.output, f), expected);
 }
 

@@ -120,7 +120,7 @@ inline std::int32_t RunKernel(NoiseKernel kernel, const NoiseSettings& settings,
                               TestImage& output) {
     const SourceView from = source.source();
     const ImageView to = output.view();
-    return kernel(&settings, &from, &to);
+    return kernel(&settings, &from, &to, 0);
 }
 
 } // namespace speklor::test

@@ -22,11 +22,13 @@
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
 #include "render/SourceRow.h"
+#include "render/StreamJump.h"
 #include "render/simd/JumpAhead.h"
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
 #include "render/simd/TargetRegion.h"
+#include "render/simd/x86/VectorState.h"
 
 SPEKLOR_BEGIN_TARGET("avx2")
 
@@ -143,10 +145,14 @@ SPEKLOR_END_TARGET()
 namespace speklor::avx2 {
 
 namespace {
-// Baseline code, like the row itself: asking must not need AVX2. libgcc fills the
-// feature bits before main (or DllMain) runs and checks that the OS saves the YMM
-// registers; the builtin only reads them.
-bool Supported() noexcept { return __builtin_cpu_supports("avx2"); }
+// Baseline code, like the row itself: asking must not need AVX2. The table is asked
+// while the library loads, possibly before libgcc's own constructor has filled the
+// feature bits that the builtin reads, so they are filled first (once; later calls
+// return at once).
+bool Supported() noexcept {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && x86::OsSavesVectorState(x86::kYmmStateBits);
+}
 } // namespace
 
 // AVX for the float lanes, AVX2 for the integer ones.

@@ -6,12 +6,13 @@
 // instantiated with it, all under this file's own names. No inline function is shared
 // with baseline code.
 
-#include <cpuid.h>
 // GCC 12's own header starts its undefined vectors from themselves
 // (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
-// conversion; those lanes are never read.
+// conversion; those lanes are never read. Clang has no such warning.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>
@@ -27,11 +28,13 @@
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
 #include "render/SourceRow.h"
+#include "render/StreamJump.h"
 #include "render/simd/JumpAhead.h"
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"
 #include "render/simd/TargetRegion.h"
+#include "render/simd/x86/VectorState.h"
 
 SPEKLOR_BEGIN_TARGET("avx512f")
 
@@ -140,20 +143,10 @@ namespace speklor::avx512 {
 
 namespace {
 
-// XCR0 bits the OS sets when it saves a state on every context switch: SSE and AVX
-// (bits 1, 2), and the opmask, the upper halves of zmm0..15 and zmm16..31 (bits 5..7).
-constexpr std::uint32_t kZmmStateBits = 0xE6;
-
-// Baseline code, like the row itself. The CPU's feature bits say only what the core
-// can do; XGETBV says whether the OS saves the ZMM and mask registers, without which
-// a thread switch would lose them. Both are asked on every call.
+// Baseline code, like the row itself; the feature bits are filled first, as for AVX2.
 bool Supported() noexcept {
-    if (!__builtin_cpu_supports("avx512f")) return false;
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0) return false;
-    std::uint32_t low = 0, high = 0;
-    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return (low & kZmmStateBits) == kZmmStateBits;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && x86::OsSavesVectorState(x86::kZmmStateBits);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
 #include "render/Random.h"
+#include "render/StreamJump.h"
 #include "render/simd/KeyframeCases.h"
 #include "render/simd/KeyframeProgression.h"
 #include "render/simd/LaneOps.h"

@@ -153,14 +153,14 @@ void ExpectSameBytesOn(std::span<const InstructionSetInfo* const> sets, std::int
 
     GuardedFrame expected(blank);
     const NoiseKernel reference = KernelFor(*InstructionSets()[0], noiseType);
-    ASSERT_EQ(reference(&settings, &from, &expected.view()), 0);
+    ASSERT_EQ(reference(&settings, &from, &expected.view(), 0), 0);
 
     for (const InstructionSetInfo* set : sets) {
         if (!set->supported()) continue;  // reported by InstructionSetsOnThisCpu
         GuardedFrame actual(blank);
         const NoiseKernel kernel = KernelFor(*set, noiseType);
         ASSERT_NE(kernel, nullptr) << set->name;
-        ASSERT_EQ(kernel(&settings, &from, &actual.view()), 0) << set->name;
+        ASSERT_EQ(kernel(&settings, &from, &actual.view(), 0), 0) << set->name;
         const std::ptrdiff_t at = actual.FirstDifference(expected);
         EXPECT_EQ(at, -1) << set->name << ", noise type " << noiseType << ", output " << Describe(outputShape)
                           << ", source " << Describe(sourceShape) << (nullSource ? " (no data)" : "") << ", "
