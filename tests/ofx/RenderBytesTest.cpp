@@ -28,6 +28,9 @@ const Layout kLayouts[] = {
     {"NegativeBoundsTopDownPadded", {-40, -3, -3, 20}, RowOrder::TopDown, 20},
     {"OneRow", {5, 5, 70, 6}, RowOrder::BottomUp, 0},
     {"OneColumn", {5, 5, 6, 40}, RowOrder::TopDown, 4},
+    // Wide enough to be rendered a row at a time in memory order.
+    {"WideBottomUp", {0, 0, 1100, 5}, RowOrder::BottomUp, 0},
+    {"WideBottomUpPaddedOffset", {-3, 2, 1200, 6}, RowOrder::BottomUp, 16},
 };
 
 // Every noise type, alpha mode and overflow mode, cycling, angles on and off the

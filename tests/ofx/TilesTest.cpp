@@ -30,6 +30,7 @@ const Tiling kTilings[] = {
     {"Columns", Depth::Byte, {0, 0, 33, 21}, RowOrder::BottomUp, 1, 1000, 6, false},
     {"Uneven", Depth::Byte, {7, -9, 107, 70}, RowOrder::TopDown, 17, 13, 8, true},
     {"Squares", Depth::Byte, {0, 0, 300, 200}, RowOrder::BottomUp, 64, 64, 8, true},
+    {"WideBands", Depth::Byte, {0, 0, 1500, 40}, RowOrder::BottomUp, 1500, 7, 4, true},
     {"SixteenBit", Depth::Short, {-3, -3, 61, 45}, RowOrder::BottomUp, 16, 9, 8, true},
     {"Float", Depth::Float, {10, 20, 75, 61}, RowOrder::TopDown, 11, 16, 8, false},
 };
