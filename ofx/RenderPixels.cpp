@@ -29,16 +29,27 @@ void CopyOrFill(const NoiseControls& controls, const ImagePixels& source, const 
     }
 }
 
-// Rows that lie back to back in memory, bottom-up, wide enough that a call per row
-// costs little beside the row's own pixels.
+// Whole rows of bottom-up images lying back to back in memory, in a window so large
+// that walking them backwards (the module's order) costs more than a call per row in
+// memory order. Measured with the core alone, ms for Uniform Random, Squared Random,
+// Uniform Animation, Squared Animation, positive row bytes / negative / a row at a time
+// in memory order:
+//   1920x1080  0.26 0.38 0.75 1.19 / 0.33 0.44 0.85 1.27 / 0.63 1.46 1.62 2.29
+//   2560x1440  0.66 0.74 1.40 2.18 / 1.48 1.80 2.38 2.97 / 1.11 2.22 2.71 3.81
+//   3840x2160  1.82 2.02 3.32 4.92 / 4.59 4.94 6.03 7.52 / 2.58 4.23 5.01 7.35
+// The backwards walk costs once the frame is well beyond the last-level cache (32 MiB
+// there); each row's jump to its place, up to a microsecond, is what rows in memory
+// order pay.
 bool RowsRunBackwards(const TopDownRows& from, const TopDownRows& to, const ImagePixels& source,
                       const ImagePixels& output, const OfxRectI& window) noexcept {
-    constexpr std::int32_t kMinWidth = 1024;
-    const std::int64_t rowBytes = std::int64_t{window.x2 - window.x1} * kPixelBytes;
+    constexpr std::int32_t kMinWidth = 2048;
+    constexpr std::int64_t kMinBytes = std::int64_t{48} << 20; // source and output
+    const std::int32_t width = window.x2 - window.x1;
+    const std::int64_t rowBytes = std::int64_t{width} * kPixelBytes;
     const auto wholeRows = [&](const TopDownRows& rows, const ImagePixels& image) {
         return rows.step < 0 && -rows.step - rowBytes < 64 && window.x1 == image.bounds.x1;
     };
-    return window.x2 - window.x1 >= kMinWidth && window.y2 - window.y1 > 1 &&
+    return width >= kMinWidth && 2 * rowBytes * (window.y2 - window.y1) >= kMinBytes &&
            wholeRows(from, source) && wholeRows(to, output);
 }
 
@@ -128,13 +139,8 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
         const std::int32_t height = window.y2 - window.y1;
         RenderOutcome outcome = RenderOutcome::Rendered;
         if (RowsRunBackwards(from, to, source, output, window)) {
-            // Whole rows of bottom-up images, as most hosts hand them: the module's row
-            // order runs backwards through memory, which the caches follow badly (the
-            // core took 1.3 to 2.5 times as long on a 4K frame with negative row bytes
-            // as with positive ones). A row at a time in memory order took 1.25 to 2.1
-            // times as long: each row's streams jump to its place, up to a microsecond
-            // a row. Whether there is noise to add depends on the controls alone, so the
-            // first row answers for all.
+            // Most hosts hand bottom-up images: see RowsRunBackwards. Whether there is
+            // noise to add depends on the controls alone, so the first row answers.
             for (std::int32_t r = height - 1; r >= 0 && outcome == RenderOutcome::Rendered; --r) {
                 const SourceView in{from.top + r * from.step, from.step, width, 1,
                                     AlphaPosition::Last};

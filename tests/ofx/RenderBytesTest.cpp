@@ -28,8 +28,6 @@ const Layout kLayouts[] = {
     {"NegativeBoundsTopDownPadded", {-40, -3, -3, 20}, RowOrder::TopDown, 20},
     {"OneRow", {5, 5, 70, 6}, RowOrder::BottomUp, 0},
     {"OneColumn", {5, 5, 6, 40}, RowOrder::TopDown, 4},
-    // Wide enough to be rendered a row at a time in memory order.
-    {"WideBottomUp", {0, 0, 1100, 5}, RowOrder::BottomUp, 0},
     {"WideBottomUpPaddedOffset", {-3, 2, 1200, 6}, RowOrder::BottomUp, 16},
 };
 
@@ -65,6 +63,29 @@ TEST_P(OfxRenderLayouts, EqualTheModulesForEveryControl) {
 
 INSTANTIATE_TEST_SUITE_P(, OfxRenderLayouts, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A bottom-up frame far beyond the caches, whose rows are rendered one at a time in
+// memory order, with and without padding and bounds at 0 or not.
+TEST(OfxRenderBytes, ALargeBottomUpFrameEqualsTheModules) {
+    const struct {
+        OfxRectI frame;
+        int padding;
+    } cases[] = {{{0, 0, 3840, 1700}, 0}, {{-20, 9, 3820, 1709}, 32}};
+    for (const auto& c : cases) {
+        const OfxRectI& f = c.frame;
+        const int w = f.x2 - f.x1, h = f.y2 - f.y1;
+        const Rgba frame = test::RandomRgba(std::size_t(w) * h * 4, 29);
+        for (const OfxControls& controls : {OfxControls{1, 70.0, 3, 1, 33.0, false, 1},
+                                            OfxControls{3, 45.0, 0, 2, 250.0, true, 2}}) {
+            OfxRun run(Depth::Byte, f, RowOrder::BottomUp, c.padding);
+            ASSERT_EQ(run.upStatus, kOfxStatOK);
+            WriteFrame(run.source, f, frame);
+            SetParams(run.host, controls);
+            ASSERT_EQ(run.host.render(0.0, f), kOfxStatOK);
+            EXPECT_TRUE(ReadFrame(run.output, f) == ModuleOutput(frame, w, h, controls)) << f.x1;
+        }
+    }
+}
 
 // The whole frame as OpenFX stores it, bottom row first, is the module's output with
 // its rows reversed.
