@@ -35,7 +35,7 @@ constexpr bool Contains(const OfxRectI& outer, const OfxRectI& inner) {
 // `par` along x: rounded outwards, limited to the int range; empty for NaN.
 OfxRectI PixelRect(const OfxRectD& canonical, const OfxPointD& scale, double par) noexcept;
 
-// `window` (inside `frame`) in the module's top-down order.
+// `window` (inside `frame`, whose sizes fit 32 bits) in the module's top-down order.
 constexpr FrameWindow WindowInFrame(const OfxRectI& frame, const OfxRectI& window) {
     FrameWindow w;
     w.x = window.x1 - frame.x1;

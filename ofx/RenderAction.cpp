@@ -124,13 +124,17 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
         return kOfxStatErrImageFormat;
     }
 
+    // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
+    if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),
+                       static_cast<std::uint64_t>(std::int64_t{frame.y2} - frame.y1))) {
+        ReportError(s, effect, "speklor: the region of definition is too large to render");
+        return kOfxStatErrImageFormat;
+    }
     // Only the output's own pixels are written; of those, the frame's get noise and
     // the rest are transparent black, as everything outside a region of definition is.
     const OfxRectI window = Intersection(renderWindow, out.bounds);
     const OfxRectI inside = Intersection(window, frame);
-    if (!Contains(in.bounds, inside) ||
-        !FitsImageView(static_cast<std::uint32_t>(inside.x2 - inside.x1),
-                       static_cast<std::uint32_t>(inside.y2 - inside.y1))) {
+    if (!Contains(in.bounds, inside)) {
         ReportError(s, effect, "speklor: the source image does not cover the window to render");
         return kOfxStatErrImageFormat;
     }

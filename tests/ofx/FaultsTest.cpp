@@ -88,5 +88,17 @@ TEST(OfxImageFormat, ASourceShortOfTheWindowIsRefusedWithoutWriting) {
     EXPECT_EQ(run.output.storage(), before);
 }
 
+// The noise counts the pixels of the whole frame in 32-bit sizes: a region of
+// definition wider than that cannot be rendered, and nothing is written.
+TEST(OfxImageFormat, ARegionOfDefinitionTooLargeIsRefusedWithoutWriting) {
+    OfxRun run(Depth::Byte, {0, 0, 6, 6});
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    SetParams(run.host, {});
+    run.host.connectSource(run.source, OfxRectD{-2e9, 0, 2e9, 6});
+    const std::vector<std::uint8_t> before = run.output.storage();
+    EXPECT_EQ(run.host.render(0.0, {0, 0, 6, 6}), kOfxStatErrImageFormat);
+    EXPECT_EQ(run.output.storage(), before);
+}
+
 } // namespace
 } // namespace speklor::ofxtest

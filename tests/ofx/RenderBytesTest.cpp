@@ -175,5 +175,19 @@ TEST(OfxRenderBytes, BeyondTheRegionOfDefinitionIsTransparentBlack) {
         }
 }
 
+// A window that misses the region of definition altogether is transparent black.
+TEST(OfxRenderBytes, AWindowOutsideTheRegionOfDefinitionIsTransparentBlack) {
+    OfxRun run(Depth::Float, {0, 0, 20, 20});
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    run.host.connectSource(run.source, OfxRectD{0, 0, 10, 10});
+    SetParams(run.host, {});
+    ASSERT_EQ(run.host.render(0.0, {12, 12, 20, 20}), kOfxStatOK);
+    for (int y = 12; y < 20; ++y)
+        for (int x = 12; x < 20; ++x)
+            for (int b = 0; b < 16; ++b)
+                ASSERT_EQ(run.output.pixel(x, y)[b], 0) << x << "," << y;
+    EXPECT_EQ(run.output.pixel(11, 11)[0], 0xCD); // outside the window: untouched
+}
+
 } // namespace
 } // namespace speklor::ofxtest
