@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cli/ControlOptions.h"
+#include "cli/Examples.h"
 #include "cli/ExitStatus.h"
+#include "cli/Gif.h"
 #include "cli/Suggestion.h"
 #include "version/ProjectVersion.h"
 
@@ -20,19 +22,22 @@ constexpr const char* kDescription =
     "Renders image files and frame sequences through the Speklor effect module, which adds\n"
     "noise to the alpha channel: colour bytes pass through untouched.";
 
-constexpr const char* kFooter = R"(Examples:
-  speklor render in.png out.png --noise uniform-random --amount 50 --angle 45
-  speklor render in.exr out.exr --noise "squared animation" --amount 30 --original-alpha edges
-  speklor render plate.#.tif out.#.tif --noise uniform-animation --amount 40 --angle 0:360 --cycle 1
-  speklor render still.png loop.gif --frames 1-48 --noise uniform-animation --amount 60 --angle 0:360 --cycle 1
-  speklor render still.png out.%04d.png --frames 1-24x2 --contact-sheet sheet.png --angle 0:720
-  speklor info
-  speklor demo ~/speklor-demo
-
+constexpr const char* kFooterNotes = R"(
 Frame patterns: # is four digits, @ one digit (@@@ three), %04d and %d as in printf.
 Frame lists: 1-48, 1-48x2 (every second frame), 1,5,10-20.
 Choices are the module's own texts, in any case, with dashes or spaces: see speklor info.
 )";
+
+// The help's closing text: the examples, then the notes on patterns and choices.
+std::string Footer() {
+    std::string footer = "Examples:\n";
+    for (const std::string_view example : kExamples) footer += "  " + std::string(example) + "\n";
+    return footer + kFooterNotes;
+}
+
+struct ReferenceRequest {
+    std::string kind;
+};
 
 void PrintExitStatuses(std::ostream& os) {
     os << "Exit status:\n";
@@ -86,7 +91,7 @@ std::optional<std::string> UnknownWord(int argc, const char* const* argv, const 
 }
 
 void AddShared(CLI::App& sub, Arguments& args) {
-    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program)")
+    sub.add_option("--module", args.module, "the module file (default: Speklor.kdx next to this program, or in ../lib/speklor/ from it)")
         ->type_name("FILE");
     sub.add_option("--threads", args.threads, "frames rendered at once (default: every core)")
         ->check(CLI::Range(1u, 4096u))
@@ -100,6 +105,17 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     Arguments args;
     CLI::App app(kDescription, "speklor");
     app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
+    // Hidden: the build writes the manual page and the shell completion with it.
+    app.add_option_function<std::string>(
+           "--reference",
+           [](const std::string& kind) {
+               if (kind != "man" && kind != "bash-completion") {
+                   throw CliError(kExitUsage, "--reference takes man or bash-completion, not '" + kind + "'", "");
+               }
+               throw ReferenceRequest{kind};
+           },
+           "write the manual page or the bash completion")
+        ->group("");
     app.require_subcommand(1, 1);
     app.get_formatter()->column_width(34);
 
@@ -137,8 +153,14 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
     render->add_option("--contact-sheet", args.contactSheet,
                        "also write every frame on one image, alpha over a checkerboard")
         ->type_name("FILE");
-    render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output (default 24)")
-        ->check(CLI::Range(1, 100))
+    // Checked once the output is known: both say nothing to frame files.
+    render->add_option("--fps", args.framesPerSecond, "frame rate of a GIF output, 1 to " + std::to_string(kGifMostFramesPerSecond) +
+                           " (default " + std::to_string(kGifDefaultFramesPerSecond) + ")")
+        ->type_name("N");
+    render->add_option("--gif-size", args.gifSize,
+                       "the most pixels a side of a GIF output's frames, which are shrunk by a whole factor "
+                       "to fit (default " + std::to_string(kGifDefaultMaxSide) + ")")
+        ->check(CLI::Range(8, 65535))
         ->type_name("N");
     AddShared(*render, args);
 
@@ -157,8 +179,13 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
         // read by now, --module among them.
         std::cout << app.help();
         if (render->parsed()) PrintDeclaredChoices(std::cout, args.module);
-        std::cout << "\n" << kFooter << "\n";
+        std::cout << "\n" << Footer() << "\n";
         PrintExitStatuses(std::cout);
+        return std::nullopt;
+    } catch (const ReferenceRequest& request) {
+        const std::string footer = Footer();
+        const ReferenceTexts texts{kProjectSummary, footer, DeclaredChoices(std::nullopt)};
+        (request.kind == "man" ? WriteManualPage : WriteBashCompletion)(std::cout, app, texts);
         return std::nullopt;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);

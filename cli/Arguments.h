@@ -4,8 +4,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/Controls.h"
+#include "cli/Reference.h"
 
 namespace speklor::cli {
 
@@ -29,7 +31,8 @@ struct Arguments {
     std::optional<std::string> compression;  // NAME[:LEVEL] of the output frames
     ControlRequest controls;
     bool legacy = false;
-    int framesPerSecond = 24;
+    std::optional<int> framesPerSecond;  // of a GIF output; kGifDefaultFramesPerSecond when not given
+    std::optional<int> gifSize;          // the most pixels a side of a GIF's frames
 
     // demo
     std::string demoFolder = "speklor-demo";
@@ -38,6 +41,11 @@ struct Arguments {
 // The choices of the module (--module, or the one next to the program), as it
 // declares them, for the help text; one line saying why when it cannot be loaded.
 void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& module);
+
+// The same choices as the command line spells them; throws CliError (module) when the
+// module cannot be loaded. `moduleName`, when given, receives the module's file name.
+std::vector<OptionChoices> DeclaredChoices(const std::optional<std::string>& module,
+                                           std::string* moduleName = nullptr);
 
 // Parses the command line. Returns nothing when it printed what was asked for
 // (--help) and the program should end successfully; throws CliError (usage) with

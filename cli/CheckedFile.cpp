@@ -161,4 +161,13 @@ void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, con
     if (const std::string why = file.finish(); !why.empty()) fail(why);
 }
 
+void WriteCheckedBytes(const std::string& finalPath, const std::string& writePath,
+                       const std::vector<std::uint8_t>& bytes) {
+    CheckedFile file(writePath, finalPath);
+    file.pwrite(bytes.data(), bytes.size(), 0);
+    if (const std::string why = file.finish(); !why.empty()) {
+        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + why + "; " + kNoOutputChanged);
+    }
+}
+
 } // namespace speklor::cli

@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace speklor::cli {
 
@@ -55,5 +56,10 @@ class CheckedFile final : public OIIO::Filesystem::IOProxy {
 // `finalPath`, saying that no output was changed: the staged file is not committed.
 void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, const std::string& writePath,
                        const std::function<bool(const std::string& name)>& write);
+
+// Writes `bytes`, an image file made in memory, to `writePath` through a CheckedFile.
+// Throws CliError (render) naming `finalPath`, as WriteCheckedImage does.
+void WriteCheckedBytes(const std::string& finalPath, const std::string& writePath,
+                       const std::vector<std::uint8_t>& bytes);
 
 } // namespace speklor::cli

@@ -18,7 +18,7 @@ struct ControlOption {
 };
 
 inline constexpr ControlOption kNoiseOption{"--noise", "CHOICE", "noise type", 1};
-inline constexpr ControlOption kAmountOption{"--amount", "PERCENT", "strength in percent (module default 0)", 2};
+inline constexpr ControlOption kAmountOption{"--amount", "PERCENT", "strength in percent: 50 and 50% alike, 100 full (module default 0)", 2};
 inline constexpr ControlOption kOriginalAlphaOption{"--original-alpha", "CHOICE", "how the noise meets the alpha",
                                                     3};
 inline constexpr ControlOption kOverflowOption{"--overflow", "CHOICE", "what becomes of alpha beyond 0 to 255", 4};

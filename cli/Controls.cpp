@@ -8,6 +8,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/NumberText.h"
 #include "controls/AngleDegrees.h"
+#include "controls/ChoiceNames.h"
+#include "host/PopupText.h"
 
 namespace speklor::cli {
 namespace {
@@ -68,14 +70,14 @@ CliError TooSmall(const std::string& option, const std::string& text) {
 
 std::int32_t ChoosePopup(std::string_view option, const std::string* typed, const standin::DeclaredControl& popup) {
     if (!typed) return popup.def.u.popup.defaultChoice;
-    const std::string wanted = OptionSpelling(*typed);
     const std::vector<Choice> choices = PopupChoices(popup);
-    std::string list;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        if (OptionSpelling(choices[i].text) == wanted) return choices[i].value;
-        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + OptionSpelling(choices[i].text);
+    std::vector<std::string> spellings;
+    for (const Choice& choice : choices) {
+        if (SameChoiceName(*typed, choice.text)) return choice.value;
+        spellings.push_back(OptionSpelling(choice.text));
     }
-    throw CliError(kExitUsage, std::string(option) + " '" + *typed + "': unknown choice; choose " + list);
+    throw CliError(kExitUsage, std::string(option) + " '" + *typed + "': unknown choice; choose " +
+                                   ChoiceAlternatives(spellings));
 }
 
 // A whole number, as a person types it: digits with an optional sign. One beyond 64
@@ -107,7 +109,7 @@ std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup) {
     std::vector<Choice> choices;
     std::int32_t value = 1;
     for (const std::string& entry : popup.choices()) {
-        if (entry != "(-") choices.push_back({entry, value});
+        if (entry != kPopupDivider) choices.push_back({entry, value});
         ++value;
     }
     return choices;

@@ -85,7 +85,8 @@ struct Choice {
 };
 std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup);
 
-// "Wrap Back" -> "wrap-back": how a choice is typed on the command line.
+// "Wrap Back" -> "wrap-back": how a choice is shown on the command line. It takes any
+// spelling that controls/ChoiceNames.h matches.
 std::string OptionSpelling(const std::string& text);
 
 // Degrees to 16.16 fixed point; throws CliError (usage) naming `option` when the text

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,9 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
@@ -26,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FreeBlock {
-    void operator()(std::uint8_t* block) const { std::free(block); }
+    void operator()(void* block) const { std::free(block); }
 };
 
 // How much of a name too long for the system a message shows.
@@ -35,6 +39,67 @@ constexpr std::size_t kNameShown = 60;
 std::string Extension(const std::string& path) {
     return fs::path(path).extension().string();
 }
+
+bool FloatingPoint(const OIIO::ImageSpec& spec) {
+    if (spec.format.is_floating_point()) return true;
+    for (const OIIO::TypeDesc& type : spec.channelformats)
+        if (type.is_floating_point()) return true;
+    return false;
+}
+
+// Read with oiio:UnassociatedAlpha asked for, a file's readers flag the alpha they
+// keep straight; alpha without that flag is premultiplied (OpenEXR always is).
+AlphaAssociation InputAssociation(const OIIO::ImageSpec& spec) {
+    if (spec.alpha_channel < 0 || spec.alpha_channel >= spec.nchannels) return AlphaAssociation::None;
+    return spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0 ? AlphaAssociation::Unassociated
+                                                                     : AlphaAssociation::Associated;
+}
+
+// What the output formats do with the bytes handed to them, by the library's format
+// names. The writers of the unassociated formats would unpremultiply colour they are
+// told is associated; TIFF flags either; the others have no flag. Formats not listed
+// write the bytes as they are, unflagged.
+struct FormatFacts {
+    std::string_view name;
+    std::string_view title;
+    AlphaAssociation alpha;
+    std::string_view changes;  // what the writer changes, or empty
+};
+
+constexpr FormatFacts kFormatFacts[] = {
+    {"tiff", "TIFF", AlphaAssociation::Either, ""},
+    {"openexr", "OpenEXR", AlphaAssociation::Associated, ""},
+    {"png", "PNG", AlphaAssociation::Unassociated, ""},
+    {"targa", "Targa", AlphaAssociation::Unassociated, ""},
+    {"jpeg2000", "JPEG 2000", AlphaAssociation::Unassociated, ""},
+    {"webp", "WebP", AlphaAssociation::None,
+     "keeps alpha exactly but not the colour bytes: the library's WebP writer is lossy and divides colour by "
+     "alpha"},
+    {"heif", "HEIF", AlphaAssociation::None,
+     "holds neither alpha nor colour exactly: the library's HEIF writer is lossy"},
+};
+
+const FormatFacts* FactsOf(const std::string& format) {
+    for (const FormatFacts& facts : kFormatFacts)
+        if (facts.name == format) return &facts;
+    return nullptr;
+}
+
+AlphaAssociation FormatAssociationOf(const std::string& format) {
+    const FormatFacts* facts = FactsOf(format);
+    return facts ? facts->alpha : AlphaAssociation::None;
+}
+
+std::string FormatTitle(const std::string& format) {
+    if (const FormatFacts* facts = FactsOf(format)) return std::string(facts->title);
+    std::string upper = format;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// Float pixels are read this many bytes at a time, counted and converted to 8 bits
+// block by block, so a float image costs no more memory than an 8-bit one.
+constexpr std::size_t kFloatBlockBytes = 4 << 20;
 
 } // namespace
 
@@ -68,12 +133,62 @@ void CheckRowAddressing(const std::string& path, long long width, long long heig
 }
 
 ImageSize ReadImageSize(const std::string& path) {
-    auto in = OIIO::ImageInput::open(path);
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path, &config);
     if (!in) {
         OIIO::geterror();
         return {};
     }
-    return {in->spec().width, in->spec().height, static_cast<int>(in->spec().format.size() * 8)};
+    const OIIO::ImageSpec& spec = in->spec();
+    return {spec.width, spec.height, static_cast<int>(spec.format.size() * 8), FloatingPoint(spec),
+            InputAssociation(spec)};
+}
+
+std::string ChannelsText(const ImageSize& size) {
+    if (!size.floatingPoint) return std::to_string(size.bitsPerChannel) + "-bit";
+    return size.bitsPerChannel == 16 ? "half-float" : std::to_string(size.bitsPerChannel) + "-bit float";
+}
+
+AlphaAssociation FormatAssociation(const std::string& path) {
+    auto out = OIIO::ImageOutput::create(path);
+    if (!out) {
+        OIIO::geterror();
+        return AlphaAssociation::None;
+    }
+    return FormatAssociationOf(out->format_name());
+}
+
+std::string FormatChangeNote(const std::string& output) {
+    auto out = OIIO::ImageOutput::create(output);
+    if (!out) {
+        OIIO::geterror();
+        return "";
+    }
+    const FormatFacts* facts = FactsOf(out->format_name());
+    if (!facts || facts->changes.empty()) return "";
+    return "'" + PrintableText(output) + "' " + std::string(facts->changes) + "; write .png, .tif or .exr to keep every byte";
+}
+
+std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha, const std::string& output) {
+    const AlphaAssociation held = FormatAssociation(output);
+    if (inputAlpha == AlphaAssociation::None || held == AlphaAssociation::None || held == AlphaAssociation::Either ||
+        held == inputAlpha) {
+        return "";
+    }
+    auto out = OIIO::ImageOutput::create(output);
+    const std::string format = FormatTitle(out->format_name());
+    const std::string in = "'" + PrintableText(input) + "'";
+    const std::string to = "'" + PrintableText(output) + "'";
+    if (inputAlpha == AlphaAssociation::Associated) {
+        return in + " has associated (premultiplied) alpha, and " + format +
+               " holds only unassociated alpha: " + to +
+               " keeps the colour bytes as they are, so other programs read its colour darker where alpha is "
+               "below 1; write .tif or .exr to keep the association";
+    }
+    return in + " has unassociated alpha, and " + format + " holds only associated (premultiplied) alpha: " + to +
+           " keeps the colour bytes as they are, so other programs read its colour brighter where alpha is "
+           "below 1; write .tif or .png to keep the association";
 }
 
 void CheckInputFile(const std::string& path) {
@@ -150,15 +265,66 @@ LoadedImage ReadImage(const std::string& path) {
     if (!file) throw std::bad_alloc();
     // Some readers (TIFF) report a strip cut short only as an error message and still
     // return success, with the missing rows left as they were.
-    const bool read = in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.get());
-    const std::string problem = in->geterror();
-    if (!read || !problem.empty()) {
-        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
-                                        " (the file may be truncated or corrupt)");
+    const auto check = [&](bool read) {
+        const std::string problem = in->geterror();
+        if (!read || !problem.empty()) {
+            throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
+                                            " (the file may be truncated or corrupt)");
+        }
+    };
+    LoadedImage result;
+    if (!FloatingPoint(spec)) {
+        check(in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.get()));
+    } else {
+        // Read as float and converted as read_image converts to 8 bits (through float
+        // for every type), so the values are the same; on the way, what 8 bits cannot
+        // hold is counted.
+        std::vector<char> used(static_cast<std::size_t>(channels), 0);  // not vector<bool>: read per value
+        if (alpha >= 0) used[static_cast<std::size_t>(alpha)] = 1;
+        for (int c : colour)
+            if (c >= 0) used[static_cast<std::size_t>(c)] = 1;
+        const std::size_t rowValues = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
+        int rows = static_cast<int>(std::clamp<std::size_t>(kFloatBlockBytes / (rowValues * sizeof(float)), 1,
+                                                            static_cast<std::size_t>(spec.height)));
+        // A tiled file is read by whole rows of tiles.
+        if (spec.tile_width > 0 && spec.tile_height > 0) rows = std::max(1, rows / spec.tile_height) * spec.tile_height;
+        const std::unique_ptr<float[], FreeBlock> block(static_cast<float*>(
+            std::calloc(rowValues * static_cast<std::size_t>(rows), sizeof(float))));
+        if (!block) throw std::bad_alloc();
+        ClampedValues& clamped = result.clamped;
+        for (int y = 0; y < spec.height; y += rows) {
+            const int n = std::min(rows, spec.height - y);
+            if (spec.tile_width > 0 && spec.tile_height > 0) {
+                check(in->read_tiles(0, 0, spec.x, spec.x + spec.width, spec.y + y, spec.y + y + n, spec.z,
+                                     spec.z + 1, 0, channels, OIIO::TypeDesc::FLOAT, block.get()));
+            } else {
+                check(in->read_scanlines(0, 0, spec.y + y, spec.y + y + n, spec.z, 0, channels, OIIO::TypeDesc::FLOAT,
+                                         block.get()));
+            }
+            const std::size_t values = rowValues * static_cast<std::size_t>(n);
+            for (std::size_t pixel = 0; pixel < values; pixel += static_cast<std::size_t>(channels)) {
+                for (std::size_t c = 0; c < used.size(); ++c) {
+                    const float value = block[pixel + c];
+                    if (!used[c] || (value >= 0.0f && value <= 1.0f)) continue;
+                    if (std::isnan(value)) {
+                        ++clamped.notANumber;
+                    } else if (value > 1.0f) {
+                        ++clamped.above;
+                    } else {
+                        ++clamped.below;
+                    }
+                }
+            }
+            if (!OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, block.get(), OIIO::TypeDesc::UINT8,
+                                            file.get() + rowValues * static_cast<std::size_t>(y),
+                                            static_cast<int>(values))) {
+                throw CliError(kExitRender, "cannot read '" + path + "': its values cannot be converted to 8 bits");
+            }
+        }
+        clamped.frames = clamped.total() > 0 ? 1 : 0;
     }
     in->close();
 
-    LoadedImage result;
     result.image = ArgbImage(spec.width, spec.height);
     const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
     const std::uint8_t* src = file.get();
@@ -169,7 +335,8 @@ LoadedImage ReadImage(const std::string& path) {
         dst[2] = colour[1] >= 0 ? src[colour[1]] : 0;
         dst[3] = colour[2] >= 0 ? src[colour[2]] : 0;
     }
-    result.origin = ImageOrigin{spec.x, spec.y, spec.full_x, spec.full_y, spec.full_width, spec.full_height};
+    result.origin = ImageOrigin{spec.x,          spec.y,           spec.full_x,           spec.full_y,
+                                spec.full_width, spec.full_height, InputAssociation(spec)};
     return result;
 }
 
@@ -204,7 +371,11 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
         spec.full_width = origin->fullWidth;
         spec.full_height = origin->fullHeight;
     }
-    spec.attribute("oiio:UnassociatedAlpha", 1);
+    // Colour bytes as they are, flagged with the input's association where the format
+    // can say it; where it cannot, the program's note says so.
+    const bool associated = origin && origin->alpha == AlphaAssociation::Associated &&
+                            FormatAssociationOf(out->format_name()) == AlphaAssociation::Either;
+    if (!associated) spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
     std::vector<std::uint8_t> rgba(image.pixels.size());
     const std::uint8_t* src = image.pixels.data();

@@ -95,19 +95,34 @@ std::string ContextualNames(ModuleSession& session) {
 
 } // namespace
 
+std::vector<OptionChoices> DeclaredChoices(const std::optional<std::string>& module, std::string* moduleName) {
+    const ModuleSession session(ResolveModulePath(module), false);
+    if (moduleName) *moduleName = session.path().filename().string();
+    std::vector<OptionChoices> all;
+    for (const ControlOption* option : kControlOptions) {
+        const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
+        if (!position || session.declared().at(*position).kind() != ParamKind::Popup) continue;
+        const standin::DeclaredControl& control = session.declared().at(*position);
+        OptionChoices choices{std::string(option->name), {}, {}};
+        for (const Choice& choice : PopupChoices(control)) {
+            choices.spellings.push_back(OptionSpelling(choice.text));
+            if (choice.value == control.def.u.popup.defaultChoice) choices.defaultSpelling = choices.spellings.back();
+        }
+        all.push_back(std::move(choices));
+    }
+    return all;
+}
+
 void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& module) {
     try {
-        const ModuleSession session(ResolveModulePath(module), false);
-        os << "Choices, as " << PrintableText(session.path().filename().string()) << " declares them:\n";
-        for (const ControlOption* option : kControlOptions) {
-            const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
-            if (!position || session.declared().at(*position).kind() != ParamKind::Popup) continue;
-            const standin::DeclaredControl& control = session.declared().at(*position);
-            os << "  " << option->name << std::string(18 - option->name.size(), ' ');
-            const std::vector<Choice> choices = PopupChoices(control);
-            for (std::size_t i = 0; i < choices.size(); ++i) {
-                os << (i ? ", " : "") << PrintableText(OptionSpelling(choices[i].text));
-                if (choices[i].value == control.def.u.popup.defaultChoice) os << " (default)";
+        std::string moduleName;
+        const std::vector<OptionChoices> all = DeclaredChoices(module, &moduleName);
+        os << "Choices, as " << PrintableText(moduleName) << " declares them:\n";
+        for (const OptionChoices& choices : all) {
+            os << "  " << choices.option << std::string(18 - choices.option.size(), ' ');
+            for (std::size_t i = 0; i < choices.spellings.size(); ++i) {
+                os << (i ? ", " : "") << PrintableText(choices.spellings[i]);
+                if (choices.spellings[i] == choices.defaultSpelling) os << " (default)";
             }
             os << "\n";
         }

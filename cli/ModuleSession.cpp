@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <vector>
 
 #include "cli/ControlOptions.h"
 #include "cli/ExitStatus.h"
@@ -16,16 +17,35 @@ namespace speklor::cli {
 
 namespace fs = std::filesystem;
 
-fs::path DefaultModulePath() {
+std::vector<fs::path> DefaultModulePaths() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::path("Speklor.kdx");
-    return self.parent_path() / "Speklor.kdx";
+    if (ec) return {fs::path("Speklor.kdx")};
+    // Beside the program in a build folder; in <prefix>/lib/speklor/ once installed,
+    // wherever the prefix is.
+    const fs::path folder = self.parent_path();
+    return {folder / "Speklor.kdx", folder.parent_path() / "lib" / "speklor" / "Speklor.kdx"};
 }
 
 fs::path ResolveModulePath(const std::optional<std::string>& option) {
-    const fs::path path = option ? fs::path(*option) : DefaultModulePath();
     std::error_code ec;
+    fs::path path;
+    if (option) {
+        path = *option;
+    } else {
+        const std::vector<fs::path> candidates = DefaultModulePaths();
+        path = candidates.front();
+        for (const fs::path& candidate : candidates) {
+            if (fs::exists(candidate, ec)) {
+                path = candidate;
+                break;
+            }
+        }
+        if (!fs::exists(path, ec) && !ec && candidates.size() > 1) {
+            throw CliError(kExitModule, "no module: neither '" + candidates[0].string() + "' nor '" +
+                                            candidates[1].string() + "' exists; give --module PATH");
+        }
+    }
     if (!fs::exists(path, ec)) {
         // Not "does not exist" for a loop of links, a name too long or a folder that
         // may not be searched.
@@ -33,8 +53,7 @@ fs::path ResolveModulePath(const std::optional<std::string>& option) {
         if (option) {
             throw CliError(kExitModule, "module '" + path.string() + "' does not exist; check --module");
         }
-        throw CliError(kExitModule, "module '" + path.string() +
-                                        "' does not exist; build it next to this program or give --module PATH");
+        throw CliError(kExitModule, "module '" + path.string() + "' does not exist; give --module PATH");
     }
     if (!fs::is_regular_file(path, ec)) {
         throw CliError(kExitModule, "module '" + path.string() + "' is not a file; give --module the Speklor.kdx file");

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ArgbImage.h"
 #include "standin/ControlSet.h"
@@ -19,8 +20,9 @@ class RegisteredEffect;
 
 namespace speklor::cli {
 
-// Speklor.kdx in the folder of the running program.
-std::filesystem::path DefaultModulePath();
+// Where the program looks for Speklor.kdx without --module, in order: its own folder,
+// then ../lib/speklor/ from it.
+std::vector<std::filesystem::path> DefaultModulePaths();
 
 // --module if given, else the default; throws CliError (module) when there is no file.
 std::filesystem::path ResolveModulePath(const std::optional<std::string>& option);

@@ -7,9 +7,12 @@
 #include "cli/Commands.h"
 #include "cli/Compression.h"
 #include "cli/ExitStatus.h"
+#include "cli/Gif.h"
 #include "cli/ImageIo.h"
 #include "cli/Interrupt.h"
 #include "cli/ModuleSession.h"
+#include "cli/NumberText.h"
+#include "cli/OutputNotes.h"
 #include "cli/Progress.h"
 #include "cli/Renderer.h"
 #include "cli/Sequence.h"
@@ -38,6 +41,23 @@ std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) 
            Frames(plan.listLength);
 }
 
+// --fps and --gif-size shape the animated GIF alone: a frame file carries no rate, so
+// either given for other outputs would be ignored without a word.
+void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
+    if (plan.gif.empty()) {
+        const std::string none = " is for an animated GIF output, and '" + PrintableText(args.output) + "' is none";
+        if (args.framesPerSecond) {
+            throw CliError(kExitUsage, "--fps" + none + ": image files carry no frame rate (give it to the "
+                                                         "program that plays or encodes them)");
+        }
+        if (args.gifSize) {
+            throw CliError(kExitUsage, "--gif-size" + none + ": image files keep the input's size");
+        }
+        return;
+    }
+    if (args.framesPerSecond) CheckGifFrameRate(*args.framesPerSecond);
+}
+
 } // namespace
 
 int RunRender(const Arguments& args) {
@@ -45,6 +65,7 @@ int RunRender(const Arguments& args) {
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;
     const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
+    CheckGifOptions(args, plan);
     std::optional<OutputCompression> compression;
     if (args.compression) compression = CheckCompression(*args.compression, args.output);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
@@ -52,6 +73,11 @@ int RunRender(const Arguments& args) {
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
+    } else if (controls.values.amountPercent > 0.0 && controls.values.amountPercent < 1.0 && !args.quiet) {
+        // Hosts that take the amount as a fraction (the frei0r filter among them) would
+        // read it as most of the strength; here it is hardly any.
+        std::cerr << "speklor: note: the amount is " << NumberText(controls.values.amountPercent)
+                  << " percent, hardly any noise; for half the strength give --amount 50\n";
     }
 
     // A run killed on this machine left its temporary files; they go now, before any
@@ -80,24 +106,21 @@ int RunRender(const Arguments& args) {
     settings.angle = controls.angle;
     settings.threads = args.threads;
     settings.progress = Progress::WantedFor(args.quiet);
-    settings.framesPerSecond = args.framesPerSecond;
+    settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
+    settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
     settings.compression = compression;
     if (compression && compression->lossy && !args.quiet) {
         std::cerr << "speklor: note: " << compression->name << " compression loses detail: the " << compression->format
                   << " files will not hold the rendered values exactly\n";
     }
-    RenderSequence(session, plan, settings);
+    const ClampedValues clamped = RenderSequence(session, plan, settings);
     // Every output is in place: a signal from now on changes nothing, least of all the
     // status that says the run succeeded.
     const InterruptWatch finished;
 
     if (!args.quiet) {
         // Only after success: a failed render says one thing, why it failed.
-        const ImageSize first = ReadImageSize(plan.jobs.front().input);
-        if (first.bitsPerChannel > 8) {
-            std::cerr << "speklor: note: '" << PrintableText(plan.jobs.front().input) << "' has " << first.bitsPerChannel
-                      << "-bit channels; the module renders 8 bits per channel, so the output holds 8-bit values\n";
-        }
+        for (const std::string& note : OutputNotes(plan, clamped)) std::cerr << "speklor: note: " << note << "\n";
         const std::size_t n = plan.jobs.size();
         std::cout << "speklor: rendered " << Frames(n);
         if (!part.empty()) std::cout << " (" << part << ")";

@@ -28,8 +28,7 @@ namespace {
 // Contact-sheet tiles and GIF frames stay in memory until every frame is done, so
 // their size shrinks with the number of frames to keep each set within this budget.
 constexpr double kPreviewBudgetBytes = 256.0 * 1024 * 1024;
-// GIF viewers prefer small frames, and a sheet tile this size shows the noise well.
-constexpr int kGifMaxSide = 640;
+// A sheet tile this size shows the noise well.
 constexpr int kSheetMaxSide = 512;
 constexpr int kPreviewMinSide = 8;
 // The contact sheet stays below about 8192 pixels a side.
@@ -120,7 +119,7 @@ void RunWatched(unsigned threads, const std::function<void()>& work, const std::
 
 } // namespace
 
-void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
     // From here on a signal is ours to act on: the staged files go before the program ends.
     const InterruptWatch watch;
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
@@ -162,11 +161,13 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
         if (error) std::rethrow_exception(error);
         budget.keep(ImageBytes(still.image));
     }
+    ClampedValues clamped = still.clamped;
+    std::mutex clampedMutex;
 
     std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
     std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
     const int tileSide = SheetTileSide(count);
-    const int gifSide = PreviewSide(count, kGifMaxSide);
+    const int gifSide = PreviewSide(count, settings.gifMaxSide);
     std::atomic<std::size_t> next{0};
 
     auto work = [&] {
@@ -183,7 +184,11 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
                 const MemoryBudget::Reservation reserved = budget.reserve(FrameCost(size, plan.stillInput));
                 if (!reserved) return;
                 LoadedImage own;
-                if (!plan.stillInput) own = ReadImage(job.input);
+                if (!plan.stillInput) {
+                    own = ReadImage(job.input);
+                    std::lock_guard lock(clampedMutex);
+                    clamped += own.clamped;
+                }
                 const LoadedImage& input = plan.stillInput ? still : own;
                 ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
@@ -240,6 +245,7 @@ void RenderSequence(const ModuleSession& session, const SequencePlan& plan, cons
     // Once the renames have begun they are finished: a signal during them changes nothing.
     if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
     staged.commit();
+    return clamped;
 }
 
 } // namespace speklor::cli

@@ -8,6 +8,8 @@
 
 #include "cli/Compression.h"
 #include "cli/Controls.h"
+#include "cli/Gif.h"
+#include "cli/ImageIo.h"
 #include "cli/ModuleSession.h"
 #include "cli/Sequence.h"
 
@@ -18,12 +20,14 @@ struct RenderSettings {
     AngleAnimation angle;
     unsigned threads = 0;  // 0: every core
     bool progress = false;
-    int framesPerSecond = 24;
+    int framesPerSecond = kGifDefaultFramesPerSecond;  // of a GIF output
+    int gifMaxSide = kGifDefaultMaxSide;  // GIF frames are shrunk to at most this a side
     std::optional<OutputCompression> compression;  // of the frames; ours by default
     std::string command = "render";  // the subcommand, for the message of an interrupt
 };
 
-// Throws CliError; on failure nothing of the outputs is left behind.
-void RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
+// Throws CliError; on failure nothing of the outputs is left behind. Returns the float
+// values that reading the inputs clamped, summed over the frames (a still input once).
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
 
 } // namespace speklor::cli

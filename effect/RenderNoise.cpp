@@ -1,10 +1,10 @@
 #include "effect/RenderNoise.h"
 
+#include "controls/NothingToAdd.h"
 #include "effect/LayerView.h"
 #include "effect/ParamIndex.h"
 #include "effect/ReadNoiseControls.h"
 #include "render/FloatEnvironment.h"
-#include "render/NoiseSettings.h"
 #include "render/RenderNoiseImage.h"
 
 namespace speklor {
@@ -23,9 +23,13 @@ ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerIma
     case RenderOutcome::NothingToAdd:
         break;
     }
-    // Nothing to add: Scale would zero every alpha, so the host fills; every other mode
-    // would leave the image as it is, so the host copies.
-    if (controls.alphaMode == kAlphaScale) return in->utils->fillImage(in->effectRef, nullptr, nullptr, output);
+    // Nothing to add: the host fills or copies, as controls/NothingToAdd.h says.
+    switch (OutputWithoutNoise(controls.alphaMode)) {
+    case WithoutNoise::FillWithZero:
+        return in->utils->fillImage(in->effectRef, nullptr, nullptr, output);
+    case WithoutNoise::CopySource:
+        break;
+    }
     return in->utils->copyImage(in->effectRef, source, output, nullptr, nullptr);
 }
 

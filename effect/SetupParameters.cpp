@@ -6,7 +6,8 @@
 #include "effect/ModuleIdentity.h"
 #include "effect/ParamIndex.h"
 #include "effect/StringLookup.h"
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
+#include "effect/PopupChoices.h"
 
 namespace speklor {
 
@@ -33,13 +34,14 @@ private:
     ParamDef def_{};
 };
 
-void Popup(Declarer& d, std::int32_t id, StringId name, std::int32_t value, std::int16_t count, StringId choices) {
+void Popup(Declarer& d, std::int32_t id, StringId name, const ControlSpec& control, StringId choices) {
     ParamDef& def = d.def();
     def.id = id;
     def.kind = ParamKind::Popup;
     d.name(name);
+    const std::int32_t value = WholeValue(control.defaultValue);
     def.u.popup.value = value;
-    def.u.popup.choiceCount = count;
+    def.u.popup.choiceCount = PopupChoiceCount(control.choices);
     def.u.popup.defaultChoice = static_cast<std::int16_t>(value);
     def.u.popup.choices = d.text(choices);
 }
@@ -51,26 +53,29 @@ void Amount(Declarer& d, bool legacy) {
     if (legacy) {
         def.kind = ParamKind::FixedSlider;
         SliderValue& s = def.u.slider;
-        s.value = 0;
+        // The same limits as the current registration's, as fractions.
+        const auto fixed = [](double percent) {
+            return static_cast<std::int32_t>(percent / 100.0 * kParamFixedOne);
+        };
+        s.value = fixed(kAmountControl.defaultValue);
         s.textBuffer1[0] = '\0';
         s.textBuffer2[0] = '\0';
-        s.validMin = 0;
-        // The same limits as the current registration's, as fractions.
-        s.validMax = static_cast<std::int32_t>(kAmountValidMaxPercent / 100.0 * kParamFixedOne);
-        s.sliderMin = 0;
-        s.sliderMax = static_cast<std::int32_t>(kAmountSliderMaxPercent / 100.0 * kParamFixedOne);
-        s.defaultValue = 0;
+        s.validMin = fixed(kAmountControl.valid.low);
+        s.validMax = fixed(kAmountControl.valid.high);
+        s.sliderMin = fixed(kAmountControl.slider.low);
+        s.sliderMax = fixed(kAmountControl.slider.high);
+        s.defaultValue = fixed(kAmountControl.defaultValue);
         s.precision = 1;
         s.displayFlags = 1;
     } else {
         def.kind = ParamKind::FloatSlider;
         FloatSliderValue& s = def.u.floatSlider;
-        s.value = 0.0;
-        s.validMin = 0.0f;
-        s.validMax = static_cast<float>(kAmountValidMaxPercent);
-        s.sliderMin = 0.0f;
-        s.sliderMax = static_cast<float>(kAmountSliderMaxPercent);
-        s.defaultValue = 0.0f;
+        s.value = kAmountControl.defaultValue;
+        s.validMin = static_cast<float>(kAmountControl.valid.low);
+        s.validMax = static_cast<float>(kAmountControl.valid.high);
+        s.sliderMin = static_cast<float>(kAmountControl.slider.low);
+        s.sliderMax = static_cast<float>(kAmountControl.slider.high);
+        s.defaultValue = static_cast<float>(kAmountControl.defaultValue);
         s.precision = 1;
         s.displayFlags = 1;
     }
@@ -91,19 +96,17 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
     ErrorCode result = kNoError;
 
     d.clear().flags = kParamFlagNotifyOnChange;
-    Popup(d, kParamNoise, StrNoiseName, kDefaultNoiseType, ChoiceCount(kNoiseChoiceTexts), StrNoiseChoices);
+    Popup(d, kParamNoise, StrNoiseName, kNoiseControl, StrNoiseChoices);
     if ((result = d.add()) != kNoError) return result;
 
     d.clear();
     Amount(d, legacy);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kDefaultAlphaMode, ChoiceCount(kOriginalAlphaChoiceTexts),
-          StrOriginalAlphaChoices);
+    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kOriginalAlphaControl, StrOriginalAlphaChoices);
     if ((result = d.add()) != kNoError) return result;
 
-    Popup(d, kParamOverflow, StrOverflowName, kDefaultOverflowMode, ChoiceCount(kOverflowChoiceTexts),
-          StrOverflowChoices);
+    Popup(d, kParamOverflow, StrOverflowName, kOverflowControl, StrOverflowChoices);
     if ((result = d.add()) != kNoError) return result;
 
     {
@@ -111,8 +114,8 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
         def.id = kParamSeedOrPhase;
         def.kind = ParamKind::Angle;
         d.name(StrContextualControlName);
-        def.u.angle.value = 0;
-        def.u.angle.defaultValue = 0;
+        def.u.angle.value = static_cast<std::int32_t>(kAngleControl.defaultValue * kParamFixedOne);
+        def.u.angle.defaultValue = def.u.angle.value;
         if ((result = d.add()) != kNoError) return result;
     }
     {
@@ -129,8 +132,8 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
         def.kind = ParamKind::Checkbox;
         def.flags = kParamFlagNotifyOnChange;
         d.name(StrCycleNoiseName);
-        def.u.checkbox.value = 0;
-        def.u.checkbox.defaultValue = 0;
+        def.u.checkbox.value = WholeValue(kCycleNoiseControl.defaultValue);
+        def.u.checkbox.defaultValue = def.u.checkbox.value;
         def.u.checkbox.label = d.text(StrCycleNoiseLabel);
         if ((result = d.add()) != kNoError) return result;
     }
@@ -141,14 +144,15 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
         def.kind = ParamKind::IntSlider;
         d.name(StrCycleRevolutionsName);
         SliderValue& s = def.u.slider;
-        s.value = 1;
+        const ControlSpec& revolutions = kCycleRevolutionsControl;
+        s.value = WholeValue(revolutions.defaultValue);
         s.textBuffer1[0] = '\0';
         s.textBuffer2[0] = '\0';
-        s.validMin = kMinRevolutions;
-        s.validMax = kMaxRevolutions;
-        s.sliderMin = 1;
-        s.sliderMax = 30;
-        s.defaultValue = 1;
+        s.validMin = WholeValue(revolutions.valid.low);
+        s.validMax = WholeValue(revolutions.valid.high);
+        s.sliderMin = WholeValue(revolutions.slider.low);
+        s.sliderMax = WholeValue(revolutions.slider.high);
+        s.defaultValue = WholeValue(revolutions.defaultValue);
         if ((result = d.add()) != kNoError) return result;
     }
     {

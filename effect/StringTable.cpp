@@ -1,28 +1,52 @@
 #include "effect/StringTable.h"
 
 #include <cstddef>
+#include <string_view>
 
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
+#include "effect/PopupChoices.h"
+#include "host/PopupText.h"
 
 namespace speklor {
 
 namespace {
 
-// "key=text", joined at compile time: the popups' choice texts have their one home in
-// render/ControlValues.h, which other adapters read too.
-template <std::size_t KeyLength, std::size_t TextLength>
-struct KeyedText {
-    char text[KeyLength + TextLength - 1] = {};
+// "key=text", joined at compile time: the controls' names and the popups' choice texts
+// have their one home in controls/ControlTable.h, which every other adapter reads too.
+template <std::size_t Size> struct KeyedText {
+    char text[Size] = {};
 
-    constexpr KeyedText(const char (&key)[KeyLength], const char (&value)[TextLength]) {
-        for (std::size_t i = 0; i + 1 < KeyLength; ++i) text[i] = key[i];
-        for (std::size_t i = 0; i < TextLength; ++i) text[KeyLength - 1 + i] = value[i];
+    constexpr KeyedText(std::string_view key, std::string_view value) {
+        std::size_t at = 0;
+        for (char c : key)
+            text[at++] = c;
+        for (char c : value)
+            text[at++] = c;
     }
 };
 
-constexpr KeyedText kNoiseChoices{"$$$/KD/Speklor/LStr/0002=", kNoiseChoiceTexts};
-constexpr KeyedText kOriginalAlphaChoices{"$$$/KD/Speklor/LStr/0005=", kOriginalAlphaChoiceTexts};
-constexpr KeyedText kOverflowChoices{"$$$/KD/Speklor/LStr/0007=", kOverflowChoiceTexts};
+template <const ControlSpec& kControl, std::size_t KeyLength>
+constexpr auto KeyedName(const char (&key)[KeyLength]) {
+    return KeyedText<KeyLength + kControl.name.size()>(key, kControl.name);
+}
+
+template <const auto& kChoices, std::size_t KeyLength>
+constexpr auto KeyedChoices(const char (&key)[KeyLength]) {
+    constexpr auto popup = MakePopupText<kChoices>();
+    // What the popup declares as its count is what the host reads from its text.
+    static_assert(PopupEntryCount(popup.text) == PopupChoiceCount(kChoices));
+    return KeyedText<KeyLength + sizeof popup.text - 1>(key, popup.text);
+}
+
+constexpr auto kNoiseName = KeyedName<kNoiseControl>("$$$/KD/Speklor/LStr/0001=");
+constexpr auto kNoiseChoiceTexts = KeyedChoices<kNoiseChoices>("$$$/KD/Speklor/LStr/0002=");
+constexpr auto kAmountName = KeyedName<kAmountControl>("$$$/KD/Speklor/LStr/0003=");
+constexpr auto kOriginalAlphaName = KeyedName<kOriginalAlphaControl>("$$$/KD/Speklor/LStr/0004=");
+constexpr auto kOriginalAlphaChoiceTexts =
+    KeyedChoices<kOriginalAlphaChoices>("$$$/KD/Speklor/LStr/0005=");
+constexpr auto kOverflowName = KeyedName<kOverflowControl>("$$$/KD/Speklor/LStr/0006=");
+constexpr auto kOverflowChoiceTexts = KeyedChoices<kOverflowChoices>("$$$/KD/Speklor/LStr/0007=");
+constexpr auto kCycleNoiseName = KeyedName<kCycleNoiseControl>("$$$/KD/Speklor/LStr/0011=");
 
 constexpr const char kAboutText[] =
     "$$$/KD/Speklor/LStr/0000=Speklor, v%ld.%ld#{cr}#{cr}"
@@ -33,17 +57,17 @@ constexpr const char kAboutText[] =
 // the module writes these.
 StringEntry gStringSlots[kStringSlotCount] = {
     {kAboutText, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0001=Noise", 0, 0, 0},
-    {kNoiseChoices.text, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0003=Amount", 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0004=Original Alpha", 0, 0, 0},
-    {kOriginalAlphaChoices.text, 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0006=Overflow", 0, 0, 0},
-    {kOverflowChoices.text, 0, 0, 0},
+    {kNoiseName.text, 0, 0, 0},
+    {kNoiseChoiceTexts.text, 0, 0, 0},
+    {kAmountName.text, 0, 0, 0},
+    {kOriginalAlphaName.text, 0, 0, 0},
+    {kOriginalAlphaChoiceTexts.text, 0, 0, 0},
+    {kOverflowName.text, 0, 0, 0},
+    {kOverflowChoiceTexts.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0008=Contextual Control", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0009=Noise Options (Animation)", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0010= ", 0, 0, 0},
-    {"$$$/KD/Speklor/LStr/0011=Cycle Noise", 0, 0, 0},
+    {kCycleNoiseName.text, 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0012=Cycle (in Revolutions)", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0013=Failed to acquire suite.", 0, 0, 0},
     {"$$$/KD/Speklor/LStr/0014=Random Seed", 0, 0, 0},

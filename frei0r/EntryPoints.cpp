@@ -41,7 +41,7 @@ SPEKLOR_FREI0R_ENTRY void f0r_get_plugin_info(f0r_plugin_info_t* info) {
 SPEKLOR_FREI0R_ENTRY void f0r_get_param_info(f0r_param_info_t* info, int param_index) {
     if (info == nullptr || param_index < 0 || param_index >= kFilterParamCount)
         return;
-    const auto& param = speklor::frei0r::ParamInfo(param_index);
+    const auto& param = speklor::frei0r::Param(param_index);
     info->name = param.name;
     info->type = param.type;
     info->explanation = param.explanation;

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/ChoiceNames.h"
+#include "controls/NothingToAdd.h"
 #include "controls/PrintableText.h"
-#include "frei0r/ChoiceNames.h"
 #include "render/FloatEnvironment.h"
 #include "render/ImageView.h"
 #include "render/RenderNoiseImage.h"
@@ -16,44 +17,12 @@ namespace speklor::frei0r {
 
 namespace {
 
-const char* ChoiceTexts(int index) noexcept {
-    switch (index) {
-    case kParamNoise:
-        return kNoiseChoiceTexts;
-    case kParamOriginalAlpha:
-        return kOriginalAlphaChoiceTexts;
-    default:
-        return kOverflowChoiceTexts;
-    }
-}
-
-const char* Spelling(int index, std::int32_t value) noexcept {
-    switch (index) {
-    case kParamNoise:
-        return kNoiseSpellings[value];
-    case kParamOriginalAlpha:
-        return kOriginalAlphaSpellings[value];
-    default:
-        return kOverflowSpellings[value];
-    }
-}
-
-// "Clip, Wrap Back or Wrap".
-std::string ChoiceList(std::string_view texts) {
-    std::vector<std::string_view> entries;
-    for (std::int32_t v = 1;; ++v) {
-        const std::string_view entry = ChoiceEntry(texts, v);
-        if (entry.empty())
-            break;
-        if (entry != kChoiceDivider)
-            entries.push_back(entry);
-    }
-    std::string list;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == entries.size() ? " or " : ", ";
-        list += entries[i];
-    }
-    return list;
+// The spelling of the choice that `value` stands for; `value` is always one of them.
+const char* Spelling(const FilterParam& param, std::int32_t value) noexcept {
+    for (std::size_t i = 0; i < param.choices.size(); ++i)
+        if (param.choices[i].value == value)
+            return param.spellings[i].text;
+    return nullptr;
 }
 
 } // namespace
@@ -69,39 +38,20 @@ FilterInstance::FilterInstance(std::uint32_t width, std::uint32_t height)
 }
 
 void FilterInstance::set(int index, const void* param) {
-    if (index == kParamNoise || index == kParamOriginalAlpha || index == kParamOverflow) {
-        const char* typed = *static_cast<const char* const*>(param);
-        std::int32_t& value = index == kParamNoise           ? values_.noise
-                              : index == kParamOriginalAlpha ? values_.originalAlpha
-                                                             : values_.overflow;
-        setChoice(index, typed, value);
+    if (index < 0 || index >= kFilterParamCount)
         return;
-    }
-    const double number = *static_cast<const double*>(param);
-    switch (index) {
-    case kParamAmount:
-        values_.amount = number;
-        break;
-    case kParamAngle:
-        values_.angle = number;
-        break;
-    case kParamSpeed:
-        values_.speed = number;
-        break;
-    case kParamCycleNoise:
-        values_.cycleNoise = number;
-        break;
-    case kParamCycleRevolutions:
-        values_.cycleRevolutions = number;
-        break;
-    default:
-        break;
+    const FilterParam& row = Param(index);
+    if (row.choice != nullptr) {
+        setChoice(index, *static_cast<const char* const*>(param), values_.*row.choice);
+    } else {
+        values_.*row.number = *static_cast<const double*>(param);
     }
 }
 
 void FilterInstance::setChoice(int index, const char* typed, std::int32_t& value) {
+    const FilterParam& row = Param(index);
     const std::string_view text = typed != nullptr ? typed : "";
-    const std::int32_t chosen = ChoiceValue(ChoiceTexts(index), text);
+    const std::int32_t chosen = ChoiceValue(row.choices, text);
     if (chosen != 0) {
         value = chosen;
         return;
@@ -109,44 +59,25 @@ void FilterInstance::setChoice(int index, const char* typed, std::int32_t& value
     if (!rejected_.firstReport(index, text))
         return;
     const std::string shown = PrintablePrefix(text, kShownCharacters);
-    const std::string choices = ChoiceList(ChoiceTexts(index));
+    std::vector<std::string> texts;
+    for (const Choice& choice : row.choices)
+        texts.emplace_back(choice.text);
+    const std::string choices = ChoiceAlternatives(texts);
     std::fprintf(
         stderr,
         "speklor: %s \"%s\" is not a choice (%s, in any case, dashes or spaces); keeping %s\n",
-        ParamInfo(index).name, shown.c_str(), choices.c_str(), Spelling(index, value));
+        row.name, shown.c_str(), choices.c_str(), Spelling(row, value));
 }
 
 void FilterInstance::get(int index, void* param) const noexcept {
-    double number = 0.0;
-    switch (index) {
-    case kParamNoise:
-        *static_cast<const char**>(param) = Spelling(index, values_.noise);
+    if (index < 0 || index >= kFilterParamCount)
         return;
-    case kParamOriginalAlpha:
-        *static_cast<const char**>(param) = Spelling(index, values_.originalAlpha);
-        return;
-    case kParamOverflow:
-        *static_cast<const char**>(param) = Spelling(index, values_.overflow);
-        return;
-    case kParamAmount:
-        number = values_.amount;
-        break;
-    case kParamAngle:
-        number = values_.angle;
-        break;
-    case kParamSpeed:
-        number = values_.speed;
-        break;
-    case kParamCycleNoise:
-        number = values_.cycleNoise;
-        break;
-    case kParamCycleRevolutions:
-        number = values_.cycleRevolutions;
-        break;
-    default:
-        return;
+    const FilterParam& row = Param(index);
+    if (row.choice != nullptr) {
+        *static_cast<const char**>(param) = Spelling(row, values_.*row.choice);
+    } else {
+        *static_cast<double*>(param) = values_.*row.number;
     }
-    *static_cast<double*>(param) = number;
 }
 
 void FilterInstance::update(double time, const std::uint32_t* in,
@@ -171,9 +102,9 @@ void FilterInstance::update(double time, const std::uint32_t* in,
     const NoiseControls controls = ControlsAt(values_, time);
     if (RenderNoiseImage(controls, source, output) == RenderOutcome::Rendered)
         return;
-    // No noise to add: the module's host copies the layer, or fills it when Scale
-    // would have made every alpha 0.
-    if (controls.alphaMode == kAlphaScale || in == nullptr) {
+    // No noise to add: copied or filled as the module's host does it; with no input,
+    // filled.
+    if (OutputWithoutNoise(controls.alphaMode) == WithoutNoise::FillWithZero || in == nullptr) {
         std::memset(out, 0, static_cast<std::size_t>(rowBytes) * height_);
     } else if (in != out) {
         std::memcpy(out, in, static_cast<std::size_t>(rowBytes) * height_);

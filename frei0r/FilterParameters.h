@@ -1,17 +1,22 @@
 // The filter's parameters, in index order, and how their values become the module's
 // controls. frei0r doubles are 0 to 1 by convention (GStreamer allows nothing else),
 // so every double is a mapped value: Amount 1.0 is 100 %, Angle and Speed count
-// turns, Cycle Revolutions 1.0 is 88 turns.
+// turns, Cycle Revolutions 1.0 is 88 turns. Angle Degrees, last so that the
+// positions of the others stay, is for hosts that store what a person typed in
+// degrees as decimal text (Kdenlive keeps 6 significant digits): a turn's fraction
+// of a typed angle (30 degrees is 0.0833333 turns) would lose its last bits there.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
+#include "frei0r/ChoiceSpellings.h"
 #include "render/NoiseControls.h"
 
 namespace speklor::frei0r {
 
-enum FilterParam : int {
+enum FilterParamIndex : int {
     kParamNoise = 0,
     kParamAmount = 1,
     kParamOriginalAlpha = 2,
@@ -20,30 +25,45 @@ enum FilterParam : int {
     kParamSpeed = 5,
     kParamCycleNoise = 6,
     kParamCycleRevolutions = 7,
+    kParamAngleDegrees = 8,
 };
-inline constexpr int kFilterParamCount = 8;
+inline constexpr int kFilterParamCount = 9;
 
-struct FilterParamInfo {
+// The default revolutions as the frei0r double. A constant, so that the division is done at
+// compile time, not in the host thread's floating-point state when an instance is built.
+inline constexpr double kDefaultRevolutionsValue =
+    kCycleRevolutionsControl.defaultValue / kCycleRevolutionsControl.valid.high;
+
+// The values one instance holds, as the host set them (f0r_get_param_value hands
+// them back unchanged); the choices as their values.
+struct FilterValues {
+    std::int32_t noise = WholeValue(kNoiseControl.defaultValue);
+    // Half strength rather than the module's 0, so that the filter shows where it is
+    // added.
+    double amount = 0.5;
+    std::int32_t originalAlpha = WholeValue(kOriginalAlphaControl.defaultValue);
+    std::int32_t overflow = WholeValue(kOverflowControl.defaultValue);
+    double angle = kAngleControl.defaultValue;
+    double speed = 0.0;
+    double cycleNoise = kCycleNoiseControl.defaultValue; // a frei0r bool: on from 0.5
+    double cycleRevolutions = kDefaultRevolutionsValue;
+    double angleDegrees = 0.0;
+};
+
+// One parameter: what f0r_get_param_info answers, and the value it sets and gets.
+// A string parameter is a choice, held by its value; every other one is a double.
+struct FilterParam {
     const char* name;
     int type; // F0R_PARAM_*
     const char* explanation;
+    std::int32_t FilterValues::*choice = nullptr;
+    std::span<const Choice> choices = {};
+    std::span<const ChoiceSpelling> spellings = {}; // one per choice, in their order
+    double FilterValues::*number = nullptr;
 };
 
-// f0r_get_param_info's answers, by index.
-const FilterParamInfo& ParamInfo(int index) noexcept;
-
-// The values one instance holds, as the host set them (f0r_get_param_value hands
-// them back unchanged); the choices as their popup values.
-struct FilterValues {
-    std::int32_t noise = kDefaultNoiseType;
-    double amount = 0.5;
-    std::int32_t originalAlpha = kDefaultAlphaMode;
-    std::int32_t overflow = kDefaultOverflowMode;
-    double angle = 0.0;
-    double speed = 0.0;
-    double cycleNoise = 0.0; // a frei0r bool: on from 0.5
-    double cycleRevolutions = 1.0 / kMaxRevolutions;
-};
+// The row for `index`, 0 to kFilterParamCount - 1.
+const FilterParam& Param(int index) noexcept;
 
 // Amount in percent: 100 * value, at most the control's valid maximum; below 0 or
 // NaN is 0.

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     while (input.remaining_bytes() > 0) {
-        const int index = input.ConsumeIntegralInRange(-1, 8);
+        const int index = input.ConsumeIntegralInRange(-1, 9);
         switch (input.ConsumeIntegralInRange(0, 3)) {
         case 0:
             if (IsString(index)) {

@@ -26,7 +26,7 @@ struct PopupValue {
     std::int32_t value;          // current choice, from 1
     std::int16_t choiceCount;    // entries in `choices`, dividers included
     std::int16_t defaultChoice;  // from 1
-    const char* choices;         // entries separated by '|'; "(-" is a divider
+    const char* choices;         // the entries as host/PopupText.h spells them
 };
 
 // 1.0 in the 16.16 fixed point of FixedSlider and Angle values.

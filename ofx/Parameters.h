@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+#include <iterator>
+
+#include "controls/ControlTable.h"
 #include "ofx/Suites.h"
 #include "render/NoiseControls.h"
 
@@ -30,10 +33,21 @@ enum ParamSlot : int {
     kParamSlotCount,
 };
 
-// Parameter names by slot: what hosts show and what saved projects refer to.
-inline constexpr const char* kParamNames[kParamSlotCount] = {
-    "Noise", "Amount", "Original Alpha", "Overflow", "Angle", "Cycle Noise", "Cycle Revolutions",
-};
+// The controls' table (controls/ControlTable.h) holds the names, kinds, ranges and
+// defaults, in the slots' order.
+static_assert(std::size(kControls) == kParamSlotCount);
+static_assert(kControls[kNoiseSlot] == &kNoiseControl &&
+              kControls[kAmountSlot] == &kAmountControl &&
+              kControls[kOriginalAlphaSlot] == &kOriginalAlphaControl &&
+              kControls[kOverflowSlot] == &kOverflowControl &&
+              kControls[kAngleSlot] == &kAngleControl &&
+              kControls[kCycleNoiseSlot] == &kCycleNoiseControl &&
+              kControls[kRevolutionsSlot] == &kCycleRevolutionsControl);
+
+// What hosts show and what saved projects refer to.
+constexpr const char* ParamName(int slot) {
+    return kControls[slot]->name.data();
+}
 
 OfxStatus DescribeParameters(const Suites& suites, OfxParamSetHandle params) noexcept;
 
@@ -43,8 +57,9 @@ struct ParamHandles {
 OfxStatus FetchParamHandles(const Suites& suites, OfxParamSetHandle params,
                             ParamHandles& handles) noexcept;
 
-// The values as the host holds them: choices as option indices from 0, the boolean
-// as 0 or 1.
+// The values as the host holds them: choices as option indices from 0 (OpenFX
+// choices count from 0 and know no dividers, so Noise's options skip the module's
+// divider), the boolean as 0 or 1.
 struct ParamValues {
     int noise;
     double amountPercent;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "controls/NothingToAdd.h"
 #include "ofx/DeepAlpha.h"
 #include "render/NoiseSettings.h"
 
@@ -15,7 +16,7 @@ constexpr int kAlphaByte = 3; // OpenFX RGBA: alpha last
 // output when Scale would have set every alpha to 0.
 void CopyOrFill(const NoiseControls& controls, const ImagePixels& source, const ImagePixels& output,
                 const OfxRectI& window) noexcept {
-    if (controls.alphaMode == kAlphaScale) {
+    if (OutputWithoutNoise(controls.alphaMode) == WithoutNoise::FillWithZero) {
         ClearPixels(output, window);
         return;
     }

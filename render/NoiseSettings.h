@@ -12,7 +12,7 @@ namespace speklor {
 enum NoiseType : std::int32_t {
     kUniformRandom = 1,
     kSquaredRandom = 2,
-    kNoiseDivider = 3,  // the "(-" entry: no kernel
+    kNoiseDivider = 3,  // the line between the static and animated types: no kernel
     kUniformAnimation = 4,
     kSquaredAnimation = 5,
 };

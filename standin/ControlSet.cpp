@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "host/PopupText.h"
 #include "standin/HostError.h"
 
 namespace speklor::standin {
@@ -14,13 +15,9 @@ std::string DeclaredControl::name() const {
 std::vector<std::string> DeclaredControl::choices() const {
     std::vector<std::string> entries;
     if (def.kind != ParamKind::Popup) return entries;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = secondText.find('|', start);
-        entries.push_back(secondText.substr(start, bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
+    const std::int32_t count = PopupEntryCount(secondText);
+    for (std::int32_t value = 1; value <= count; ++value)
+        entries.emplace_back(PopupEntry(secondText, value));
     return entries;
 }
 

@@ -281,18 +281,30 @@ TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstFor
     const struct {
         const char* file;
         TypedImage image;
-        const char* note;  // the one line on stderr, or "" for none
+        std::vector<std::string> notes;  // the lines on stderr, each by a part of it
     } cases[] = {
-        {"grey-alpha.png", MakeTyped({"Y", "A"}, 1, u8, 1), ""},
-        {"grey-alpha.tif", MakeTyped({"Y", "A"}, 1, u8, 2), ""},
-        {"rgb16.png", MakeTyped({"R", "G", "B"}, -1, u16, 3), "16-bit channels"},
-        {"rgba16.png", MakeTyped({"R", "G", "B", "A"}, 3, u16, 4), "16-bit channels"},
-        {"grey16.tif", MakeTyped({"Y"}, -1, u16, 5), "16-bit channels"},
-        {"grey-alpha16.tif", MakeTyped({"Y", "A"}, 1, u16, 6), "16-bit channels"},
-        {"rgba-float.tif", MakeTyped({"R", "G", "B", "A"}, 3, f32, 7), "32-bit channels"},
-        {"rgba-float.exr", MakeTyped({"R", "G", "B", "A"}, 3, f32, 8), "32-bit channels"},
-        {"rgb-half.exr", MakeTyped({"R", "G", "B"}, -1, f16, 9), "16-bit channels"},
-        {"grey-alpha-half.exr", MakeTyped({"Y", "A"}, 1, f16, 10), "16-bit channels"},
+        {"grey-alpha.png", MakeTyped({"Y", "A"}, 1, u8, 1), {}},
+        {"grey-alpha.tif", MakeTyped({"Y", "A"}, 1, u8, 2), {}},
+        {"rgb16.png", MakeTyped({"R", "G", "B"}, -1, u16, 3), {"'rgb16.png' has 16-bit channels"}},
+        {"rgba16.png", MakeTyped({"R", "G", "B", "A"}, 3, u16, 4), {"'rgba16.png' has 16-bit channels"}},
+        {"grey16.tif", MakeTyped({"Y"}, -1, u16, 5), {"'grey16.tif' has 16-bit channels"}},
+        {"grey-alpha16.tif", MakeTyped({"Y", "A"}, 1, u16, 6), {"'grey-alpha16.tif' has 16-bit channels"}},
+        // The awkward values: 1.5 and infinity above 1, -0.5 and minus infinity below 0, one NaN.
+        {"rgba-float.tif",
+         MakeTyped({"R", "G", "B", "A"}, 3, f32, 7),
+         {"'rgba-float.tif' has 32-bit float channels; the module works in 8 bits, so 'out.png' holds its values "
+          "rounded to 8 bits\n",
+          "2 HDR values above 1 clamped to 1, 2 values below 0 clamped to 0 and 1 NaN value read as 0 in "
+          "'rgba-float.tif': 8 bits hold 0 to 1 only\n"}},
+        // OpenEXR's alpha is associated, which PNG cannot hold.
+        {"rgba-float.exr",
+         MakeTyped({"R", "G", "B", "A"}, 3, f32, 8),
+         {"'rgba-float.exr' has 32-bit float channels", "2 HDR values above 1 clamped to 1",
+          "'rgba-float.exr' has associated (premultiplied) alpha, and PNG holds only unassociated alpha"}},
+        {"rgb-half.exr", MakeTyped({"R", "G", "B"}, -1, f16, 9), {"'rgb-half.exr' has half-float channels"}},
+        {"grey-alpha-half.exr",
+         MakeTyped({"Y", "A"}, 1, f16, 10),
+         {"'grey-alpha-half.exr' has half-float channels", "'grey-alpha-half.exr' has associated"}},
     };
     const DirectControls controls{2, 37.0, 1, 1, 10 * 65536};
     const fs::path root = fs::temp_directory_path() / ("speklor-depths-" + std::to_string(getpid()));
@@ -305,12 +317,8 @@ TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstFor
         const ProgramResult r = RunProgram(root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount",
                                                   "37", "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
         ASSERT_EQ(r.status, 0) << r.err;
-        if (*c.note) {
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-            EXPECT_NE(r.err.find("'" + std::string(c.file) + "' has " + c.note), std::string::npos) << r.err;
-        } else {
-            EXPECT_EQ(r.err, "");
-        }
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), static_cast<long>(c.notes.size())) << r.err;
+        for (const std::string& note : c.notes) EXPECT_NE(r.err.find(note), std::string::npos) << note << "\n" << r.err;
         const std::vector<std::uint8_t> argb = ExpectedArgb(c.image);
         const FilePixels written = ReadFixture(root / "out.png");
         ASSERT_EQ(written.channels, 4);

@@ -198,8 +198,8 @@ TEST(Messages, NotesOfASuccessfulRunAreEscaped) {
         RunProgram(root, {"render", "in\x1B[5m.png", "out\n\x1B[2J.png", "--amount", "5", "--threads", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "speklor: rendered 1 frame to out\\n\\x1B[2J.png\n");
-    EXPECT_EQ(r.err, "speklor: note: 'in\\x1B[5m.png' has 16-bit channels; the module renders 8 bits per channel, "
-                     "so the output holds 8-bit values\n");
+    EXPECT_EQ(r.err, "speklor: note: 'in\\x1B[5m.png' has 16-bit channels; the module works in 8 bits, so "
+                     "'out\\n\\x1B[2J.png' holds its values rounded to 8 bits\n");
     EXPECT_TRUE(fs::is_regular_file(root / "out\n\x1B[2J.png"));
     fs::remove_all(root);
 }

@@ -99,13 +99,17 @@ inline std::optional<PlainUser> PlainUserForPermissions() {
 }
 
 // Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
-// as `user` when one is given (the output files are opened before it drops).
+// as `user` when one is given (the output files are opened before it drops); a copy
+// of the program at `program` when one is given.
 inline RunningProgram StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                                   const std::optional<PlainUser>& user = std::nullopt) {
+                                   const std::optional<PlainUser>& user = std::nullopt,
+                                   const std::optional<std::filesystem::path>& program = std::nullopt) {
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
-    std::vector<std::string> argv0{user ? user->program.string() : std::string(SPEKLOR_PROGRAM_PATH)};
+    std::vector<std::string> argv0{program ? program->string()
+                                   : user  ? user->program.string()
+                                           : std::string(SPEKLOR_PROGRAM_PATH)};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv0) argv.push_back(a.data());

@@ -302,6 +302,41 @@ TEST_F(ProgramTest, HelpWithoutTheModule) {
     EXPECT_EQ(r.out.find("(default)"), std::string::npos) << r.out;
 }
 
+// Without --module the program loads Speklor.kdx beside itself (a build folder), or
+// else from ../lib/speklor/ (installed under any prefix); with neither, it names both.
+TEST_F(ProgramTest, ModuleIsFoundBesideTheProgramOrInLibSpeklor) {
+    struct Layout {
+        const char* name;
+        std::vector<const char*> modules;  // where copies of the module go
+        const char* loaded;                // the one `info` loads, or null: none found
+    };
+    const Layout layouts[] = {
+        {"beside", {"bin/Speklor.kdx"}, "bin/Speklor.kdx"},
+        {"installed", {"lib/speklor/Speklor.kdx"}, "lib/speklor/Speklor.kdx"},
+        {"both", {"bin/Speklor.kdx", "lib/speklor/Speklor.kdx"}, "bin/Speklor.kdx"},
+        {"none", {}, nullptr},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const fs::path prefix = fs::canonical(folder_) / layout.name;
+        fs::create_directories(prefix / "bin");
+        fs::copy_file(SPEKLOR_PROGRAM_PATH, prefix / "bin/speklor");
+        for (const char* module : layout.modules) {
+            fs::create_directories((prefix / module).parent_path());
+            fs::copy_file(SPEKLOR_MODULE_PATH, prefix / module);
+        }
+        const ProgramResult r = WaitForProgram(StartProgram(folder_, {"info"}, std::nullopt, prefix / "bin/speklor"));
+        if (layout.loaded) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "module " + (prefix / layout.loaded).string());
+        } else {
+            EXPECT_EQ(r.status, int(cli::kExitModule));
+            EXPECT_EQ(r.err, "speklor info: no module: neither '" + (prefix / "bin/Speklor.kdx").string() + "' nor '" +
+                                 (prefix / "lib/speklor/Speklor.kdx").string() + "' exists; give --module PATH\n");
+        }
+    }
+}
+
 TEST_F(ProgramTest, VersionIsTheProjects) {
     const ProgramResult r = run({"--version"});
     EXPECT_EQ(r.status, 0);

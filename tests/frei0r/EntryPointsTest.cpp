@@ -24,7 +24,8 @@ enum Param {
     kAngle,
     kSpeed,
     kCycleNoise,
-    kCycleRevolutions
+    kCycleRevolutions,
+    kAngleDegrees
 };
 
 TEST(PluginInfo, AFilterOnRgbaNamedSpeklor) {
@@ -36,12 +37,12 @@ TEST(PluginInfo, AFilterOnRgbaNamedSpeklor) {
     EXPECT_EQ(info.frei0r_version, 1);
     EXPECT_EQ(info.major_version, kProjectVersionMajor);
     EXPECT_EQ(info.minor_version, kProjectVersionMinor);
-    EXPECT_EQ(info.num_params, 8);
+    EXPECT_EQ(info.num_params, 9);
     ASSERT_NE(info.author, nullptr);
     ASSERT_NE(info.explanation, nullptr);
 }
 
-TEST(ParamInfo, EightParametersInOrder) {
+TEST(ParamInfo, NineParametersInOrder) {
     struct Expected {
         const char* name;
         int type;
@@ -51,8 +52,9 @@ TEST(ParamInfo, EightParametersInOrder) {
         {"Original Alpha", F0R_PARAM_STRING}, {"Overflow", F0R_PARAM_STRING},
         {"Angle", F0R_PARAM_DOUBLE},          {"Speed", F0R_PARAM_DOUBLE},
         {"Cycle Noise", F0R_PARAM_BOOL},      {"Cycle Revolutions", F0R_PARAM_DOUBLE},
+        {"Angle Degrees", F0R_PARAM_DOUBLE},
     };
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         f0r_param_info_t info{};
         BuiltFilter().getParamInfo(&info, i);
         EXPECT_STREQ(info.name, expected[i].name) << i;
@@ -62,7 +64,7 @@ TEST(ParamInfo, EightParametersInOrder) {
     }
     // Out of range: the record is left alone.
     f0r_param_info_t info{"untouched", 77, "untouched"};
-    BuiltFilter().getParamInfo(&info, 8);
+    BuiltFilter().getParamInfo(&info, 9);
     BuiltFilter().getParamInfo(&info, -1);
     EXPECT_STREQ(info.name, "untouched");
     EXPECT_EQ(info.type, 77);
@@ -78,12 +80,13 @@ TEST(Parameters, Defaults) {
     EXPECT_EQ(plugin.number(kSpeed), 0.0);
     EXPECT_EQ(plugin.number(kCycleNoise), 0.0);
     EXPECT_EQ(plugin.number(kCycleRevolutions), 1.0 / 88.0);
+    EXPECT_EQ(plugin.number(kAngleDegrees), 0.0);
 }
 
 TEST(Parameters, NumbersComeBackAsSet) {
     const double values[] = {0.0, 0.25, 1.0, 7.5, -3.0, 1e300, -kInf, kInf, 5e-324};
     PluginInstance plugin(8, 8);
-    for (int index : {kAmount, kAngle, kSpeed, kCycleNoise, kCycleRevolutions}) {
+    for (int index : {kAmount, kAngle, kSpeed, kCycleNoise, kCycleRevolutions, kAngleDegrees}) {
         for (double v : values) {
             plugin.set(index, v);
             EXPECT_EQ(plugin.number(index), v) << "parameter " << index << " value " << v;
@@ -167,10 +170,10 @@ TEST(Parameters, AnUnknownChoiceKeepsThePreviousOneAndIsReportedOncePerValue) {
 TEST(Parameters, OutOfRangeIndicesAndNullPointersAreIgnored) {
     PluginInstance plugin(8, 8);
     double value = 0.75;
-    BuiltFilter().setParamValue(plugin.handle(), &value, 8);
+    BuiltFilter().setParamValue(plugin.handle(), &value, 9);
     BuiltFilter().setParamValue(plugin.handle(), &value, -1);
     BuiltFilter().setParamValue(plugin.handle(), nullptr, kAmount);
-    BuiltFilter().getParamValue(plugin.handle(), &value, 8);
+    BuiltFilter().getParamValue(plugin.handle(), &value, 9);
     BuiltFilter().getParamValue(plugin.handle(), nullptr, kAmount);
     EXPECT_EQ(value, 0.75);
     EXPECT_EQ(plugin.number(kAmount), 0.5);

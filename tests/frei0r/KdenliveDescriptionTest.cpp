@@ -1,65 +1,23 @@
 // The effect description installed for Kdenlive against the plugin's own answers:
-// the same parameters in the same order and kinds, the plugin's defaults, choice
-// values the plugin takes, and the module's texts on show.
+// the plugin's parameters (Angle Degrees for Angle) and kinds, the plugin's defaults,
+// choice values the plugin takes, and the module's texts on show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/ControlTable.h"
 #include "tests/frei0r/FilterLibrary.h"
+#include "tests/frei0r/KdenliveDescription.h"
 
 namespace speklor::test {
 namespace {
-
-struct Parameter {
-    std::map<std::string, std::string> attributes;
-    std::string display; // <paramlistdisplay>, for lists
-};
-
-std::string ReadFile(const char* path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::map<std::string, std::string> Attributes(const std::string& text) {
-    std::map<std::string, std::string> attributes;
-    const std::regex attribute(R"re(([A-Za-z_]+)="([^"]*)")re");
-    for (std::sregex_iterator it(text.begin(), text.end(), attribute), end; it != end; ++it) {
-        attributes[(*it)[1]] = (*it)[2];
-    }
-    return attributes;
-}
-
-std::vector<Parameter> Parameters(const std::string& xml) {
-    std::vector<Parameter> parameters;
-    const std::regex element(R"(<parameter\s([^>]*)>([\s\S]*?)</parameter>)");
-    const std::regex display(R"(<paramlistdisplay>([^<]*)</paramlistdisplay>)");
-    for (std::sregex_iterator it(xml.begin(), xml.end(), element), end; it != end; ++it) {
-        Parameter p{Attributes((*it)[1]), {}};
-        const std::string body = (*it)[2];
-        std::smatch shown;
-        if (std::regex_search(body, shown, display))
-            p.display = shown[1];
-        parameters.push_back(std::move(p));
-    }
-    return parameters;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
 
 TEST(KdenliveDescription, IsWellFormedXmlForTheMltFilter) {
     const std::string command =
@@ -71,20 +29,33 @@ TEST(KdenliveDescription, IsWellFormedXmlForTheMltFilter) {
 }
 
 TEST(KdenliveDescription, ParametersAreThePluginsOwn) {
-    const std::string xml = ReadFile(SPEKLOR_KDENLIVE_DESCRIPTION);
+    const std::string xml = ReadText(SPEKLOR_KDENLIVE_DESCRIPTION);
     const std::vector<Parameter> parameters = Parameters(xml);
     f0r_plugin_info_t info{};
     BuiltFilter().getPluginInfo(&info);
-    ASSERT_EQ(static_cast<int>(parameters.size()), info.num_params) << xml;
-
-    PluginInstance fresh(16, 16);
+    std::map<std::string, int> indexOf;
     for (int i = 0; i < info.num_params; ++i) {
         f0r_param_info_t param{};
         BuiltFilter().getParamInfo(&param, i);
-        const auto& a = parameters[i].attributes;
+        indexOf[param.name] = i;
+    }
+    // Every parameter but Angle, in turns, which Angle Degrees stands in for.
+    ASSERT_EQ(static_cast<int>(parameters.size()), info.num_params - 1) << xml;
+    ASSERT_EQ(indexOf.count("Angle"), 1u);
+
+    PluginInstance fresh(16, 16);
+    std::map<std::string, int> described;
+    for (const Parameter& parameter : parameters) {
+        const auto& a = parameter.attributes;
         const std::string type = a.at("type");
-        SCOPED_TRACE(param.name);
-        EXPECT_EQ(a.at("name"), param.name);
+        const std::string name = a.at("name");
+        SCOPED_TRACE(name);
+        ASSERT_EQ(indexOf.count(name), 1u) << "not a parameter of the plugin";
+        EXPECT_NE(name, "Angle");
+        EXPECT_EQ(++described[name], 1) << "described twice";
+        const int i = indexOf.at(name);
+        f0r_param_info_t param{};
+        BuiltFilter().getParamInfo(&param, i);
         switch (param.type) {
         case F0R_PARAM_STRING: {
             EXPECT_EQ(type, "list");
@@ -95,8 +66,7 @@ TEST(KdenliveDescription, ParametersAreThePluginsOwn) {
                 plugin.set(i, value.c_str());
                 EXPECT_EQ(plugin.text(i), value);
             }
-            EXPECT_EQ(Split(a.at("paramlist"), ';').size(),
-                      Split(parameters[i].display, ',').size());
+            EXPECT_EQ(Split(a.at("paramlist"), ';').size(), Split(parameter.display, ',').size());
             break;
         }
         case F0R_PARAM_BOOL:
@@ -114,16 +84,25 @@ TEST(KdenliveDescription, ParametersAreThePluginsOwn) {
 }
 
 TEST(KdenliveDescription, ShowsTheModulesChoiceTexts) {
-    const std::vector<Parameter> parameters = Parameters(ReadFile(SPEKLOR_KDENLIVE_DESCRIPTION));
+    const std::vector<Parameter> parameters = Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION));
     ASSERT_EQ(parameters.size(), 8u);
-    EXPECT_EQ(parameters[0].display,
-              "Uniform Random,Squared Random,Uniform Animation,Squared Animation");
-    EXPECT_EQ(parameters[2].display, "Add,Clamp,Scale,Edges");
+    const auto shown = [](std::span<const Choice> choices) {
+        std::string texts;
+        for (const Choice& choice : choices) {
+            if (!texts.empty())
+                texts += ',';
+            texts += choice.text;
+        }
+        return texts;
+    };
+    EXPECT_EQ(parameters[0].display, shown(kNoiseChoices));
+    EXPECT_EQ(parameters[2].display, shown(kOriginalAlphaChoices));
+    EXPECT_EQ(parameters[3].display, shown(kOverflowChoices));
     EXPECT_EQ(parameters[3].display, "Clip,Wrap Back,Wrap");
 }
 
 TEST(KdenliveDescription, PanelRangesMapOntoTheControls) {
-    const std::vector<Parameter> parameters = Parameters(ReadFile(SPEKLOR_KDENLIVE_DESCRIPTION));
+    const std::vector<Parameter> parameters = Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION));
     ASSERT_EQ(parameters.size(), 8u);
     const auto frei0rValue = [&](int i, const char* end) {
         const auto& a = parameters[i].attributes;
@@ -131,16 +110,26 @@ TEST(KdenliveDescription, PanelRangesMapOntoTheControls) {
             a.count("factor") ? std::strtod(a.at("factor").c_str(), nullptr) : 1.0;
         return std::strtod(a.at(end).c_str(), nullptr) / factor;
     };
-    EXPECT_EQ(frei0rValue(1, "min"), 0.0);      // Amount 0 %
-    EXPECT_EQ(frei0rValue(1, "max"), 1.0);      // to 100 %, the module's slider
-    EXPECT_EQ(frei0rValue(7, "min"), 1.0 / 88); // 1 revolution
-    EXPECT_EQ(frei0rValue(7, "max"), 1.0);      // 88 revolutions
+    // Amount over the module's slider, 0 to 100 %, where frei0r's 1.0 is 100 %.
+    EXPECT_EQ(frei0rValue(1, "min"), kAmountControl.slider.low / 100.0);
+    EXPECT_EQ(frei0rValue(1, "max"), kAmountControl.slider.high / 100.0);
+    EXPECT_EQ(frei0rValue(1, "max"), 1.0);
+    // Every revolution the module takes, 1 to 88, where frei0r's 1.0 is 88.
+    const ValueRange revolutions = kCycleRevolutionsControl.valid;
+    EXPECT_EQ(frei0rValue(7, "min"), revolutions.low / revolutions.high);
+    EXPECT_EQ(frei0rValue(7, "max"), 1.0);
+    // Ten turns either way, in degrees as typed; the noise may run backwards.
+    EXPECT_EQ(parameters[4].attributes.at("name"), "Angle Degrees");
+    EXPECT_EQ(frei0rValue(4, "min"), -3600.0);
+    EXPECT_EQ(frei0rValue(4, "max"), 3600.0);
+    EXPECT_EQ(parameters[5].attributes.at("name"), "Speed");
+    EXPECT_EQ(frei0rValue(5, "min"), -frei0rValue(5, "max"));
 }
 
 TEST(KdenliveDescription, NeverSlicesTheFrame) {
     // MLT's `threads` property would run the filter once per slice, and every slice
     // would repeat the first slice's noise.
-    EXPECT_EQ(ReadFile(SPEKLOR_KDENLIVE_DESCRIPTION).find("threads"), std::string::npos);
+    EXPECT_EQ(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION).find("threads"), std::string::npos);
 }
 
 } // namespace

@@ -104,6 +104,35 @@ TEST(Melt, AmountAboveOneAndABadStringReportedOnce) {
     }
 }
 
+TEST(Melt, KeyframedDegreesAsKdenliveWritesThemArriveAsTyped) {
+    // Kdenlive's Angle is Angle Degrees, keyframed in MLT's text: a keyframe on every
+    // frame, each an angle typed with two decimals, and each frame's word the one
+    // `speklor render --angle` gives for that number: 65536 * degrees, rounded.
+    constexpr int kWidth = 19, kHeight = 7;
+    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
+    ScratchFolder folder;
+    MakeClip(folder, kWidth, kHeight, kHostFrames, 19);
+    ASSERT_EQ(Melt(folder, kHostFrames, {}, "given.rgba").status, 0);
+    const Rgba given = ReadFile(folder / "given.rgba");
+    const HostRun run =
+        Melt(folder, kHostFrames,
+             {"-filter", "frei0r.speklor", "0=squared random", "1=0.7", "2=add", "3=wrap",
+              "Angle Degrees=00:00:00.000=29.99;00:00:00.040=-0.01;"
+              "00:00:00.080=3599.99;00:00:00.120=123.45;00:00:00.160=30"},
+             "out.rgba");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Rgba out = ReadFile(folder / "out.rgba");
+    ASSERT_EQ(out.size(), given.size());
+    // 1965424.64, -655.36, 235928944.64, 8090419.2 and 1966080.
+    const std::int32_t words[kHostFrames] = {1965425, -655, 235928945, 8090419, 1966080};
+    for (int k = 0; k < kHostFrames; ++k) {
+        EXPECT_EQ(FrameOf(out, frameBytes, k),
+                  ModuleRender(FrameOf(given, frameBytes, k), kWidth, kHeight,
+                               {2, 70, 1, 3, words[k], false, 1}))
+            << "frame " << k;
+    }
+}
+
 TEST(Melt, SlicedByThreadsEverySliceRepeatsTheFirstSlicesNoise) {
     // With `threads` set MLT builds the instance one slice high and runs f0r_update
     // once per slice, each slice as if it were the whole frame. MLT_SLICES_COUNT fixes

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/ControlValues.h"
+#include "controls/ControlTable.h"
 #include "render/InstructionSets.h"
 #include "render/RenderNoiseImage.h"
 
@@ -22,25 +22,6 @@ namespace speklor {
 namespace {
 
 constexpr const char* kRegenerateVariable = "SPEKLOR_REGENERATE_DIGESTS";
-
-struct Choice {
-    std::int32_t value;
-    std::string name;
-};
-
-// A popup's choices by their own texts, counted from 1, the divider left out.
-std::vector<Choice> ChoicesOf(std::string_view texts) {
-    std::vector<Choice> choices;
-    std::int32_t value = 1;
-    for (std::size_t start = 0;; ++value) {
-        const std::size_t end = texts.find('|', start);
-        const std::string_view text = texts.substr(start, end - start);
-        if (text != kChoiceDivider) choices.push_back({value, std::string(text)});
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return choices;
-}
 
 struct Size {
     std::int32_t width;
@@ -133,9 +114,9 @@ std::vector<Scenario> Scenarios() {
 std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
     const std::vector<Scenario> scenarios = Scenarios();
     std::vector<std::string> lines;
-    for (const Choice& noise : ChoicesOf(kNoiseChoiceTexts)) {
-        for (const Choice& alphaMode : ChoicesOf(kOriginalAlphaChoiceTexts)) {
-            for (const Choice& overflow : ChoicesOf(kOverflowChoiceTexts)) {
+    for (const Choice& noise : kNoiseChoices) {
+        for (const Choice& alphaMode : kOriginalAlphaChoices) {
+            for (const Choice& overflow : kOverflowChoices) {
                 for (const AlphaPosition position : {AlphaPosition::First, AlphaPosition::Last}) {
                     Digest digest;
                     for (const Scenario& s : scenarios) {
@@ -150,7 +131,7 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
                         EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
                         digest.Add(output.data(), output.size());
                     }
-                    lines.push_back(noise.name + ", " + alphaMode.name + ", " + overflow.name + ", alpha " +
+                    lines.push_back(std::string(noise.text) + ", " + std::string(alphaMode.text) + ", " + std::string(overflow.text) + ", alpha " +
                                     (position == AlphaPosition::First ? "first" : "last") + ": " + digest.Hex());
                 }
             }

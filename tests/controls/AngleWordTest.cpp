@@ -1,14 +1,14 @@
 // The angle word a frame at host time t renders with, worked by hand: 23592960 is one
-// turn, so 2^-20 turns is 22.5 and 2^37 turns is 45 * 2^56.
+// turn, so 2^-20 turns is 22.5 and 2^37 turns is 45 * 2^56; 65536 is one degree.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "frei0r/AngleWord.h"
+#include "controls/AngleWord.h"
 
-namespace speklor::frei0r {
+namespace speklor {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -16,7 +16,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Case {
     const char* what;
-    double angle, speed, time;
+    double turns, speed, time;
     bool cycle;
     std::int32_t revolutions;
     std::int32_t word;
@@ -41,6 +41,7 @@ constexpr Case kCases[] = {
     {"two revolutions", 1.25, 0, 0, true, 2, 29491200},
     {"44 revolutions", 100, 0, 0, true, 44, 283115520}, // 2359296000 - 2 * 1038090240
     {"88 revolutions", 100, 0, 0, true, 88, 283115520}, // 2359296000 - 2076180480
+    {"cycling no turns leaves the word", 1.25, 0, 0, true, 0, 29491200},
     {"cycling a huge angle", 0x1p38 + 0.25, 0, 0, true, 3, 0},
     {"NaN angle", kNaN, 0, 0, false, 1, 0},
     {"infinite angle", kInf, 0, 0, true, 1, 0},
@@ -52,9 +53,36 @@ constexpr Case kCases[] = {
 
 TEST(AngleWord, HandWorkedWords) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(AngleWord(c.angle, c.speed, c.time, c.cycle, c.revolutions), c.word) << c.what;
+        const HostAngle angle{.turns = c.turns, .speed = c.speed, .time = c.time};
+        EXPECT_EQ(AngleWord(angle, c.cycle, c.revolutions), c.word) << c.what;
+    }
+}
+
+// Degrees count 65536 to the degree, added to the turns.
+TEST(AngleWord, DegreesAddToTheTurns) {
+    struct DegreesCase {
+        const char* what;
+        double turns, degrees, speed, time;
+        bool cycle;
+        std::int32_t revolutions;
+        std::int32_t word;
+    };
+    const DegreesCase cases[] = {
+        {"30 degrees", 0, 30, 0, 0, false, 1, 1966080},
+        {"a hundredth of a degree", 0, 0.01, 0, 0, false, 1, 655}, // 655.36
+        {"a negative hundredth", 0, -0.01, 0, 0, false, 1, -655},
+        {"half a 16.16 step rounds away from zero", 0, 0x1p-17, 0, 0, false, 1, 1},
+        {"an eighth of a turn and 45 degrees", 0.125, 45, 0, 0, false, 1, 5898240},
+        {"speed adds turns to the degrees", 0, 90, 0.25, 1, false, 1, 11796480},
+        {"390 degrees cycled into one turn", 0, 390, 0, 0, true, 1, 1966080},
+        {"-30 degrees cycled", 0, -30, 0, 0, true, 1, 21626880},
+        {"NaN degrees", 0.125, kNaN, 0, 0, false, 1, 0},
+    };
+    for (const DegreesCase& c : cases) {
+        const HostAngle angle{c.turns, c.degrees, c.speed, c.time};
+        EXPECT_EQ(AngleWord(angle, c.cycle, c.revolutions), c.word) << c.what;
     }
 }
 
 } // namespace
-} // namespace speklor::frei0r
+} // namespace speklor

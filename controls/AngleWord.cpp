@@ -1,20 +1,21 @@
-#include "frei0r/AngleWord.h"
+#include "controls/AngleWord.h"
 
 #include <cmath>
 
 #include "render/Keyframes.h"
+#include "render/NoiseControls.h"
 
-namespace speklor::frei0r {
+namespace speklor {
 
-std::int32_t AngleWord(double angle, double speed, double time, bool cycle,
-                       std::int32_t revolutions) noexcept {
-    const double x = static_cast<double>(kWholeTurn) * (angle + speed * time);
+std::int32_t AngleWord(const HostAngle& angle, bool cycle, std::int32_t revolutions) noexcept {
+    const double x = static_cast<double>(kWholeTurn) * (angle.turns + angle.speed * angle.time) +
+                     static_cast<double>(kFixedOne) * angle.degrees;
     // 2^62 keeps llround well inside 64 bits; a larger angle has lost every bit below
     // a turn anyway.
     if (!std::isfinite(x) || std::fabs(x) >= 0x1p62)
         return 0;
     const std::int64_t word = std::llround(x);
-    if (cycle) {
+    if (cycle && revolutions >= 1) {
         const std::int64_t period = std::int64_t{revolutions} * kWholeTurn;
         const std::int64_t reduced = word % period;
         return static_cast<std::int32_t>(reduced < 0 ? reduced + period : reduced);
@@ -22,4 +23,4 @@ std::int32_t AngleWord(double angle, double speed, double time, bool cycle,
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(word)));
 }
 
-} // namespace speklor::frei0r
+} // namespace speklor

@@ -1,0 +1,35 @@
+# The Debian package, made by CPack from whatever `cmake --install` installs, with
+# /usr as its prefix: scripts/package builds it as speklor_<version>_<arch>.deb. Its
+# dependencies are computed from the installed binaries (dpkg-shlibdeps).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME speklor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the Speklor developers")
+set(CPACK_PACKAGE_CONTACT "Speklor developers <speklor@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad, kdenlive, shotcut")
+
+# What Debian wants under /usr/share/doc/<package>: the copyright, a changelog of this
+# release (gzipped, as a native package carries it) and the README.
+set(doc ${PROJECT_BINARY_DIR}/package-doc)
+string(TIMESTAMP SPEKLOR_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)  # honours SOURCE_DATE_EPOCH
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${doc}/changelog @ONLY)
+find_program(SPEKLOR_GZIP gzip REQUIRED)
+execute_process(COMMAND ${SPEKLOR_GZIP} -9 -n -c ${doc}/changelog OUTPUT_FILE ${doc}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${doc}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION share/doc/speklor)
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME speklor)
+
+include(CPack)

@@ -1,0 +1,381 @@
+// The panel of the frei0r filter speklor.so. Parameters go by the filter's indices:
+// 0 Noise, 1 Amount (1 is 100 %), 2 Original Alpha, 3 Overflow, 4 Angle (turns),
+// 5 Speed (turns a second in MLT), 6 Cycle Noise, 7 Cycle Revolutions (n / 88).
+// Choices are sent as the module's own texts. Numbers are sent as text that reads back
+// as the same double (String() gives the shortest such): MLT would print a number it
+// holds with 6 significant digits when the project is saved, so that 30° came back as
+// 0.0833333 turns and reached the filter as another angle than `--angle 30` gives.
+// MLT's `threads` is never set: sliced calls would repeat one slice's noise down the
+// frame.
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Layouts 1.12
+import Shotcut.Controls 1.0 as Shotcut
+
+Shotcut.KeyframableFilter {
+    id: panel
+
+    property string noise: '0'
+    property string amount: '1'
+    property string originalAlpha: '2'
+    property string overflow: '3'
+    property string angle: '4'
+    property string speed: '5'
+    property string cycleNoise: '6'
+    property string cycleRevolutions: '7'
+    // The filter's defaults.
+    property string noiseDefault: 'uniform random'
+    property double amountDefault: 0.5
+    property string originalAlphaDefault: 'clamp'
+    property string overflowDefault: 'wrap back'
+    property double angleDefault: 0
+    property double speedDefault: 0
+    property int revolutionsDefault: 1
+    readonly property int maxRevolutions: 88
+
+    // The combo box entry whose value names the same choice as `text` (any case,
+    // dashes, spaces or underscores between the words).
+    function choiceIndex(model, text) {
+        var key = String(text).toLowerCase().replace(/[-_ ]+/g, ' ').trim();
+        for (var i = 0; i < model.count; ++i) {
+            if (model.get(i).value === key)
+                return i;
+        }
+        return -1;
+    }
+
+    // A panel's value in the filter's unit, as exact text: `value / unit`.
+    function exact(value, unit) {
+        return String(value / unit);
+    }
+
+    function setControls() {
+        var position = getPosition();
+        blockUpdate = true;
+        noiseCombo.currentIndex = choiceIndex(noiseModel, filter.get(noise));
+        originalAlphaCombo.currentIndex = choiceIndex(originalAlphaModel, filter.get(originalAlpha));
+        overflowCombo.currentIndex = choiceIndex(overflowModel, filter.get(overflow));
+        amountSlider.value = filter.getDouble(amount, position) * 100;
+        amountKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(amount) > 0;
+        angleSlider.value = filter.getDouble(angle, position) * 360;
+        angleKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(angle) > 0;
+        speedSpinner.value = filter.getDouble(speed);
+        cycleCheckBox.checked = filter.get(cycleNoise) === '1';
+        revolutionsSpinner.value = Math.max(1, Math.min(maxRevolutions, Math.round(filter.getDouble(cycleRevolutions) * maxRevolutions)));
+        blockUpdate = false;
+        enableControls(isSimpleKeyframesActive());
+    }
+
+    function enableControls(enabled) {
+        amountSlider.enabled = enabled;
+        angleSlider.enabled = enabled;
+    }
+
+    function updateSimpleKeyframes() {
+        updateFilter(amount, exact(amountSlider.value, 100), amountKeyframesButton, null);
+        updateFilter(angle, exact(angleSlider.value, 360), angleKeyframesButton, null);
+    }
+
+    function setDefaults() {
+        filter.set(noise, noiseDefault);
+        filter.set(amount, String(amountDefault));
+        filter.set(originalAlpha, originalAlphaDefault);
+        filter.set(overflow, overflowDefault);
+        filter.set(angle, String(angleDefault));
+        filter.set(speed, String(speedDefault));
+        filter.set(cycleNoise, 0);
+        filter.set(cycleRevolutions, exact(revolutionsDefault, maxRevolutions));
+    }
+
+    keyframableParameters: [amount, angle]
+    startValues: ['0', '0']
+    middleValues: [String(amountDefault), String(angleDefault)]
+    endValues: ['0', '0']
+    width: 420
+    height: 360
+    Component.onCompleted: {
+        if (filter.isNew) {
+            setDefaults();
+            filter.savePreset(preset.parameters);
+        }
+        setControls();
+    }
+
+    GridLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        columns: 4
+
+        Label {
+            text: qsTr('Preset')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.Preset {
+            id: preset
+
+            parameters: [noise, amount, originalAlpha, overflow, angle, speed, cycleNoise, cycleRevolutions]
+            Layout.columnSpan: 3
+            onBeforePresetLoaded: resetSimpleKeyframes()
+            onPresetSelected: {
+                setControls();
+                initializeSimpleKeyframes();
+            }
+        }
+
+        Label {
+            text: qsTr('Noise')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.ComboBox {
+            id: noiseCombo
+
+            implicitWidth: 180
+            textRole: 'text'
+            onActivated: filter.set(noise, noiseModel.get(currentIndex).value)
+
+            model: ListModel {
+                id: noiseModel
+
+                ListElement { text: 'Uniform Random'; value: 'uniform random' }
+                ListElement { text: 'Squared Random'; value: 'squared random' }
+                ListElement { text: 'Uniform Animation'; value: 'uniform animation' }
+                ListElement { text: 'Squared Animation'; value: 'squared animation' }
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: {
+                filter.set(noise, noiseDefault);
+                noiseCombo.currentIndex = choiceIndex(noiseModel, noiseDefault);
+            }
+        }
+
+        Label {
+            text: qsTr('Amount')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.SliderSpinner {
+            id: amountSlider
+
+            minimumValue: 0
+            maximumValue: 100
+            stepSize: 0.1
+            decimals: 1
+            suffix: ' %'
+            onValueChanged: updateFilter(amount, exact(value, 100), amountKeyframesButton, getPosition())
+        }
+
+        Shotcut.UndoButton {
+            onClicked: amountSlider.value = amountDefault * 100
+        }
+
+        Shotcut.KeyframesButton {
+            id: amountKeyframesButton
+
+            onToggled: {
+                enableControls(true);
+                toggleKeyframes(checked, amount, exact(amountSlider.value, 100));
+            }
+        }
+
+        Label {
+            text: qsTr('Original Alpha')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.ComboBox {
+            id: originalAlphaCombo
+
+            implicitWidth: 180
+            textRole: 'text'
+            onActivated: filter.set(originalAlpha, originalAlphaModel.get(currentIndex).value)
+
+            model: ListModel {
+                id: originalAlphaModel
+
+                ListElement { text: 'Add'; value: 'add' }
+                ListElement { text: 'Clamp'; value: 'clamp' }
+                ListElement { text: 'Scale'; value: 'scale' }
+                ListElement { text: 'Edges'; value: 'edges' }
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: {
+                filter.set(originalAlpha, originalAlphaDefault);
+                originalAlphaCombo.currentIndex = choiceIndex(originalAlphaModel, originalAlphaDefault);
+            }
+        }
+
+        Label {
+            text: qsTr('Overflow')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.ComboBox {
+            id: overflowCombo
+
+            implicitWidth: 180
+            textRole: 'text'
+            onActivated: filter.set(overflow, overflowModel.get(currentIndex).value)
+
+            model: ListModel {
+                id: overflowModel
+
+                ListElement { text: 'Clip'; value: 'clip' }
+                ListElement { text: 'Wrap Back'; value: 'wrap back' }
+                ListElement { text: 'Wrap'; value: 'wrap' }
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: {
+                filter.set(overflow, overflowDefault);
+                overflowCombo.currentIndex = choiceIndex(overflowModel, overflowDefault);
+            }
+        }
+
+        Label {
+            text: qsTr('Angle')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        // The Random Seed of the static types, the Noise Phase of the animated ones.
+        // Keyframe it from 0° to 360° with Cycle Noise on for a loop.
+        Shotcut.SliderSpinner {
+            id: angleSlider
+
+            minimumValue: -3600
+            maximumValue: 3600
+            stepSize: 0.01
+            decimals: 2
+            suffix: ' °'
+            onValueChanged: updateFilter(angle, exact(value, 360), angleKeyframesButton, getPosition())
+        }
+
+        Shotcut.UndoButton {
+            onClicked: angleSlider.value = angleDefault * 360
+        }
+
+        Shotcut.KeyframesButton {
+            id: angleKeyframesButton
+
+            onToggled: {
+                enableControls(true);
+                toggleKeyframes(checked, angle, exact(angleSlider.value, 360));
+            }
+        }
+
+        Label {
+            text: qsTr('Speed')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        // Turns added to Angle every second, counted from the start of the source clip.
+        Shotcut.SliderSpinner {
+            id: speedSpinner
+
+            minimumValue: -10
+            maximumValue: 10
+            stepSize: 0.001
+            decimals: 3
+            suffix: qsTr(' turns/s')
+            onValueChanged: {
+                if (!blockUpdate)
+                    filter.set(speed, String(value));
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: speedSpinner.value = speedDefault
+        }
+
+        Label {
+        }
+
+        CheckBox {
+            id: cycleCheckBox
+
+            text: qsTr('Cycle Noise')
+            onCheckedChanged: {
+                if (!blockUpdate)
+                    filter.set(cycleNoise, checked ? 1 : 0);
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: cycleCheckBox.checked = false
+        }
+
+        Label {
+            text: qsTr('Cycle Revolutions')
+            Layout.alignment: Qt.AlignRight
+        }
+
+        Shotcut.SliderSpinner {
+            id: revolutionsSpinner
+
+            minimumValue: 1
+            maximumValue: maxRevolutions
+            stepSize: 1
+            decimals: 0
+            onValueChanged: {
+                if (!blockUpdate)
+                    filter.set(cycleRevolutions, exact(Math.round(value), maxRevolutions));
+            }
+        }
+
+        Shotcut.UndoButton {
+            Layout.columnSpan: 2
+            onClicked: revolutionsSpinner.value = revolutionsDefault
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    Connections {
+        function onChanged() {
+            setControls();
+        }
+
+        function onInChanged() {
+            updateSimpleKeyframes();
+        }
+
+        function onOutChanged() {
+            updateSimpleKeyframes();
+        }
+
+        function onAnimateInChanged() {
+            updateSimpleKeyframes();
+        }
+
+        function onAnimateOutChanged() {
+            updateSimpleKeyframes();
+        }
+
+        function onPropertyChanged(name) {
+            setControls();
+        }
+
+        target: filter
+    }
+
+    Connections {
+        function onPositionChanged() {
+            setControls();
+        }
+
+        target: producer
+    }
+}
