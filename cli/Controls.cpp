@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "cli/ExitStatus.h"
 #include "cli/NumberText.h"
+#include "controls/AngleDegrees.h"
 #include "controls/ChoiceNames.h"
 #include "host/PopupText.h"
 
@@ -115,6 +115,8 @@ std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup) {
     return choices;
 }
 
+static_assert(kAngleWordsPerDegree == kParamFixedOne);
+
 std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
     double degrees = 0;
     const Number parsed = text.empty() || text.back() == '%' ? Number::NotANumber : ParseNumber(text, degrees);
@@ -122,13 +124,12 @@ std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
         throw CliError(kExitUsage, option + " '" + text + "': not a number of degrees");
     }
     if (parsed == Number::TooSmall) throw TooSmall(option, text);
-    const double fixed = std::nearbyint(degrees * kParamFixedOne);
-    if (parsed == Number::TooLarge || fixed < std::numeric_limits<std::int32_t>::min() ||
-        fixed > std::numeric_limits<std::int32_t>::max()) {
+    const std::optional<std::int32_t> word = AngleWordFromDegrees(degrees);
+    if (parsed == Number::TooLarge || !word) {
         throw CliError(kExitUsage, option + " '" + text +
                                        "': out of range; angles run from -32768 to 32767.99 degrees");
     }
-    return static_cast<std::int32_t>(fixed);
+    return *word;
 }
 
 std::int32_t AngleAnimation::at(std::size_t index, std::size_t count) const {

@@ -1,0 +1,151 @@
+// The OpenFX plug-in against the module, frame for frame: the Render action of the
+// built Speklor.ofx (loaded as a host loads it, through our stand-in OpenFX host)
+// against the Render command of the built Speklor.kdx (through the stand-in host),
+// with the same controls on 8-bit frames. Every iteration times one module Render and
+// then one Render action; "x_module" is the action's time over the module's (goal
+// <= 1.1). The third argument is the rows' order in memory: 0 bottom-up (positive row
+// bytes, as most hosts), 1 top-down (negative row bytes). OfxTiles renders the frame as 256x256
+// tiles on N threads of the host's multi-thread suite; "x_one_thread" is its time over the whole
+// frame on one thread.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+#include "effect/ParamIndex.h"
+#include "render/NoiseSettings.h"
+#include "standin/Effect.h"
+#include "standin/Host.h"
+#include "standin/ModuleLibrary.h"
+#include "tests/ofx/host/TestHost.h"
+
+namespace speklor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace ofx;
+using namespace ofxtest;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+const PluginBinary& Bundle() {
+    static const PluginBinary binary(BuiltBundleBinary());
+    return binary;
+}
+
+// The kernels benchmark's settings: Add, Clip, Amount 50 %, angle 45 degrees.
+struct OfxSetup {
+    OfxSetup(int width, int height, int noiseOption, RowOrder order = RowOrder::BottomUp,
+             Depth depth = Depth::Byte)
+        : host(Bundle()), source(depth, {0, 0, width, height}, order),
+          output(depth, {0, 0, width, height}, order) {
+        ok = host.bringUp() == kOfxStatOK;
+        if (!ok)
+            return;
+        std::mt19937 random(1);
+        for (std::uint8_t& b : source.storage())
+            b = static_cast<std::uint8_t>(random());
+        host.connectSource(source);
+        host.connectOutput(output);
+        host.param("Noise").keys = {{0.0, double(noiseOption)}};
+        host.param("Amount").keys = {{0.0, 50.0}};
+        host.param("Original Alpha").keys = {{0.0, 0.0}};
+        host.param("Overflow").keys = {{0.0, 0.0}};
+        host.param("Angle").keys = {{0.0, 45.0}};
+    }
+    TestHost host;
+    TestImage source, output;
+    bool ok = false;
+};
+
+void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    static const standin::ModuleLibrary module(SPEKLOR_MODULE_PATH);
+    standin::Host moduleHost;
+    standin::Effect effect(moduleHost, module, standin::Registration::Current);
+    if (effect.globalSetup().code != kNoError || effect.paramsSetup().code != kNoError) {
+        state.SkipWithError("the module did not set up");
+        return;
+    }
+    standin::ControlSet values = effect.controls();
+    values.setPopup(kParamNoise, noiseType);
+    values.setFloatSlider(kParamAmount, 50.0);
+    values.setPopup(kParamOriginalAlpha, 1);
+    values.setPopup(kParamOverflow, 1);
+    values.setAngle(kParamSeedOrPhase, 45 * 65536);
+
+    OfxSetup ofx(width, height, noiseOption,
+                 state.range(2) == 0 ? RowOrder::BottomUp : RowOrder::TopDown);
+    if (!ofx.ok) {
+        state.SkipWithError("the plug-in did not come up");
+        return;
+    }
+    std::vector<std::uint8_t> moduleIn(ofx.source.storage()), moduleOut(moduleIn.size());
+    LayerImage in{};
+    in.data = moduleIn.data();
+    in.rowBytes = width * 4;
+    in.width = width;
+    in.height = height;
+    LayerImage out = in;
+    out.data = moduleOut.data();
+
+    double moduleSeconds = 0, ofxSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        effect.render(in, out, values);
+        benchmark::ClobberMemory();
+        const Clock::time_point rendered = Clock::now();
+        if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK)
+            state.SkipWithError("Render failed");
+        benchmark::ClobberMemory();
+        const Clock::time_point done = Clock::now();
+        moduleSeconds += Seconds(start, rendered);
+        ofxSeconds += Seconds(rendered, done);
+        state.SetIterationTime(Seconds(rendered, done));
+    }
+    state.counters["module_ms"] = moduleSeconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["x_module"] = ofxSeconds / moduleSeconds;
+}
+
+void OfxTiles(benchmark::State& state) {
+    const int width = 3840, height = 2160;
+    const auto threads = static_cast<unsigned>(state.range(0));
+    OfxSetup ofx(width, height, 2);
+    if (!ofx.ok) {
+        state.SkipWithError("the plug-in did not come up");
+        return;
+    }
+    double wholeSeconds = 0, tiledSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        ofx.host.render(0.0, {0, 0, width, height});
+        const Clock::time_point whole = Clock::now();
+        ofx.host.renderTiles(0.0, {0, 0, width, height}, 256, 256, threads);
+        const Clock::time_point tiled = Clock::now();
+        wholeSeconds += Seconds(start, whole);
+        tiledSeconds += Seconds(whole, tiled);
+        state.SetIterationTime(Seconds(whole, tiled));
+    }
+    state.counters["x_one_thread"] = tiledSeconds / wholeSeconds;
+}
+
+void Frames(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080, 0})
+        ->Args({3840, 2160, 0})
+        ->Args({3840, 2160, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
+BENCHMARK_CAPTURE(OfxRender, UniformRandom, kUniformRandom, 0)->Apply(Frames);
+BENCHMARK_CAPTURE(OfxRender, SquaredRandom, kSquaredRandom, 1)->Apply(Frames);
+BENCHMARK_CAPTURE(OfxRender, UniformAnimation, kUniformAnimation, 2)->Apply(Frames);
+BENCHMARK_CAPTURE(OfxRender, SquaredAnimation, kSquaredAnimation, 3)->Apply(Frames);
+BENCHMARK(OfxTiles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+} // namespace speklor

@@ -1,0 +1,165 @@
+// The Render action: the controls at the render's time, the two images, and the
+// window's pixels. Nothing is written until both images are fetched and checked, so
+// a refused render leaves the output as the host handed it.
+#include <cstring>
+#include <string_view>
+
+#include "ofx/Actions.h"
+#include "ofx/FrameGeometry.h"
+#include "ofx/Instance.h"
+#include "ofx/PropertyAccess.h"
+#include "ofx/RenderPixels.h"
+#include "render/FloatEnvironment.h"
+
+namespace speklor::ofx {
+
+namespace {
+
+// An image fetched from a clip, released when it goes.
+class FetchedImage {
+  public:
+    FetchedImage(const Suites& s, OfxImageClipHandle clip, OfxTime time) noexcept : suites_(s) {
+        if (s.effect->clipGetImage(clip, time, nullptr, &handle_) != kOfxStatOK)
+            handle_ = nullptr;
+    }
+    ~FetchedImage() {
+        if (handle_ != nullptr)
+            suites_.effect->clipReleaseImage(handle_);
+    }
+    FetchedImage(const FetchedImage&) = delete;
+    FetchedImage& operator=(const FetchedImage&) = delete;
+
+    OfxPropertySetHandle handle() const noexcept { return handle_; }
+
+  private:
+    const Suites& suites_;
+    OfxPropertySetHandle handle_ = nullptr;
+};
+
+bool DepthOf(std::string_view name, PixelDepth& depth) noexcept {
+    if (name == kOfxBitDepthByte)
+        depth = PixelDepth::Byte;
+    else if (name == kOfxBitDepthShort)
+        depth = PixelDepth::Short;
+    else if (name == kOfxBitDepthFloat)
+        depth = PixelDepth::Float;
+    else
+        return false;
+    return true;
+}
+
+// The image's pixels and depth; false for anything but RGBA at one of our depths with
+// rows long enough for its bounds.
+bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels,
+              PixelDepth& depth) noexcept {
+    const PropertyAccess p(*s.property, image);
+    if (p.getString(kOfxImageEffectPropComponents) != kOfxImageComponentRGBA)
+        return false;
+    if (!DepthOf(p.getString(kOfxImageEffectPropPixelDepth), depth))
+        return false;
+    int bounds[4] = {};
+    if (!p.getInts(kOfxImagePropBounds, 4, bounds))
+        return false;
+    pixels.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    pixels.data = p.getPointer(kOfxImagePropData);
+    pixels.rowBytes = p.getInt(kOfxImagePropRowBytes, 0);
+    pixels.pixelBytes = PixelBytes(depth);
+    if (IsEmpty(pixels.bounds))
+        return true;
+    const std::int64_t width = std::int64_t{pixels.bounds.x2} - pixels.bounds.x1;
+    const std::int64_t rowBytes =
+        pixels.rowBytes < 0 ? -std::int64_t{pixels.rowBytes} : pixels.rowBytes;
+    return pixels.data != nullptr && rowBytes >= width * pixels.pixelBytes;
+}
+
+// The frame: the source's region of definition in pixels at the render scale.
+bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxPointD& scale,
+             OfxRectI& frame) noexcept {
+    OfxRectD rod{};
+    if (s.effect->clipGetRegionOfDefinition(instance.source, time, &rod) != kOfxStatOK)
+        return false;
+    double par = 1.0;
+    OfxPropertySetHandle clip = nullptr;
+    if (s.effect->clipGetPropertySet(instance.source, &clip) == kOfxStatOK && clip != nullptr)
+        par = PropertyAccess(*s.property, clip).getDouble(kOfxImagePropPixelAspectRatio, 1.0);
+    frame = PixelRect(rod, scale, par);
+    return true;
+}
+
+} // namespace
+
+OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
+                 OfxPropertySetHandle inArgs) noexcept {
+    const Instance* instance = InstanceOf(s, effect);
+    if (instance == nullptr)
+        return kOfxStatErrBadHandle;
+    const PropertyAccess args(*s.property, inArgs);
+    const OfxTime time = args.getDouble(kOfxPropTime, 0.0);
+    int windowValues[4] = {};
+    if (!args.getInts(kOfxImageEffectPropRenderWindow, 4, windowValues))
+        return kOfxStatFailed;
+    const OfxRectI renderWindow{windowValues[0], windowValues[1], windowValues[2], windowValues[3]};
+    const OfxPointD scale{args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 0),
+                          args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 1)};
+
+    ParamValues values{};
+    if (!ValuesAt(s, instance->params, time, values))
+        return kOfxStatFailed;
+    OfxRectI frame{};
+    if (!FrameOf(s, *instance, time, scale, frame))
+        return kOfxStatFailed;
+
+    const FetchedImage output(s, instance->output, time);
+    if (output.handle() == nullptr)
+        return kOfxStatFailed;
+    const FetchedImage source(s, instance->source, time);
+    if (source.handle() == nullptr)
+        return kOfxStatFailed;
+    ImagePixels out{}, in{};
+    PixelDepth outDepth{}, inDepth{};
+    if (!Describe(s, output.handle(), out, outDepth) ||
+        !Describe(s, source.handle(), in, inDepth) || outDepth != inDepth) {
+        ReportError(s, effect,
+                    "speklor: the images are not RGBA of one depth (8-bit, 16-bit or float)");
+        return kOfxStatErrImageFormat;
+    }
+
+    // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
+    if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),
+                       static_cast<std::uint64_t>(std::int64_t{frame.y2} - frame.y1))) {
+        ReportError(s, effect, "speklor: the region of definition is too large to render");
+        return kOfxStatErrImageFormat;
+    }
+    // Only the output's own pixels are written; of those, the frame's get noise and
+    // the rest are transparent black, as everything outside a region of definition is.
+    const OfxRectI window = Intersection(renderWindow, out.bounds);
+    const OfxRectI inside = Intersection(window, frame);
+    if (!Contains(in.bounds, inside)) {
+        ReportError(s, effect, "speklor: the source image does not cover the window to render");
+        return kOfxStatErrImageFormat;
+    }
+
+    // The controls round on their way from the host's values, so they are formed in
+    // the render's floating-point state, not the host thread's.
+    NoiseControls controls{};
+    {
+        const DefaultFloatEnvironment environment;
+        controls = ControlsFrom(values);
+    }
+    if (IsEmpty(inside)) {
+        ClearPixels(out, window);
+        return kOfxStatOK;
+    }
+    const OfxStatus status =
+        RenderPixels(controls, inDepth, in, out, frame, inside, *s.memory, effect);
+    if (status != kOfxStatOK)
+        return status;
+    // The bands of the window outside the frame: below, above, left and right of it.
+    ClearPixels(out, {window.x1, window.y1, window.x2, inside.y1});
+    ClearPixels(out, {window.x1, inside.y2, window.x2, window.y2});
+    ClearPixels(out, {window.x1, inside.y1, inside.x1, inside.y2});
+    ClearPixels(out, {inside.x2, inside.y1, window.x2, inside.y2});
+    return kOfxStatOK;
+}
+
+} // namespace speklor::ofx

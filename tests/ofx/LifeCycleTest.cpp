@@ -1,0 +1,194 @@
+// The plug-in as a host meets it: the binary's exports and record, what Describe and
+// DescribeInContext declare, the region and clip preference answers, and the whole
+// sequence of actions from Load to Unload with nothing left held.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "tests/ofx/Reference.h"
+
+namespace speklor::ofxtest {
+namespace {
+
+using namespace ofx;
+
+#ifndef _WIN32
+TEST(OfxBinary, ExportsExactlyTheTwoFunctions) {
+    const std::string command =
+        "'" SPEKLOR_NM "' -D --defined-only '" + BuiltBundleBinary() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    std::set<std::string> symbols;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name)
+            symbols.insert(name);
+    }
+    EXPECT_EQ(symbols, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"})) << output;
+}
+#endif
+
+TEST(OfxBinary, HandsOutOneImageEffect) {
+    const PluginBinary& binary = BuiltBundle();
+    EXPECT_EQ(binary.setHost, nullptr);
+    ASSERT_EQ(binary.getNumberOfPlugins(), 1);
+    EXPECT_EQ(binary.getPlugin(1), nullptr);
+    EXPECT_EQ(binary.getPlugin(-1), nullptr);
+    const OfxPlugin* plugin = binary.getPlugin(0);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_STREQ(plugin->pluginApi, kOfxImageEffectPluginApi);
+    EXPECT_EQ(plugin->apiVersion, 1);
+    EXPECT_STREQ(plugin->pluginIdentifier, "org.speklor.Speklor");
+    EXPECT_NE(plugin->setHost, nullptr);
+    EXPECT_NE(plugin->mainEntry, nullptr);
+}
+
+TEST(OfxDescribe, DeclaresContextsDepthsAndThreading) {
+    TestHost host(BuiltBundle());
+    ASSERT_EQ(host.load(), kOfxStatOK);
+    ASSERT_EQ(host.describe(), kOfxStatOK);
+    const PropertySet& p = host.descriptor().props;
+    EXPECT_EQ(
+        p.strings(kOfxImageEffectPropSupportedContexts),
+        (std::vector<std::string>{kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}));
+    EXPECT_EQ(p.strings(kOfxImageEffectPropSupportedPixelDepths),
+              (std::vector<std::string>{kOfxBitDepthByte, kOfxBitDepthShort, kOfxBitDepthFloat}));
+    EXPECT_EQ(p.string(kOfxImageEffectPluginRenderThreadSafety), kOfxImageEffectRenderFullySafe);
+    EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsTiles, -1), 1);
+    EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsMultiResolution, -1), 1);
+    EXPECT_EQ(p.integer(kOfxImageEffectPluginPropHostFrameThreading, -1),
+              1); // the host's threads, not ours
+    EXPECT_EQ(p.integer(kOfxImageEffectPropTemporalClipAccess, -1), 0);
+    EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsMultipleClipDepths, -1), 0);
+    EXPECT_EQ(p.string(kOfxPropLabel), "Speklor");
+}
+
+class OfxContexts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OfxContexts, DeclareTheClipsAndTheParameters) {
+    TestHost host(BuiltBundle());
+    ASSERT_EQ(host.load(), kOfxStatOK);
+    ASSERT_EQ(host.describe(), kOfxStatOK);
+    ASSERT_EQ(host.describeInContext(GetParam()), kOfxStatOK);
+    Effect& d = *host.contextDescriptor();
+    ASSERT_EQ(d.clips.size(), 2u);
+    for (const char* name : {kOfxImageEffectSimpleSourceClipName, kOfxImageEffectOutputClipName}) {
+        ASSERT_EQ(d.clips.count(name), 1u) << name;
+        EXPECT_EQ(d.clips.at(name)->props.strings(kOfxImageEffectPropSupportedComponents),
+                  (std::vector<std::string>{kOfxImageComponentRGBA}));
+    }
+    EXPECT_EQ(d.params.order,
+              (std::vector<std::string>{"Noise", "Amount", "Original Alpha", "Overflow", "Angle",
+                                        "Cycle Noise", "Cycle Revolutions"}));
+    const auto props = [&](const char* name) -> const PropertySet& {
+        return d.params.params.at(name)->props;
+    };
+    const auto type = [&](const char* name) { return props(name).string(kOfxParamPropType); };
+    EXPECT_EQ(type("Noise"), kOfxParamTypeChoice);
+    EXPECT_EQ(props("Noise").strings(kOfxParamPropChoiceOption),
+              (std::vector<std::string>{"Uniform Random", "Squared Random", "Uniform Animation",
+                                        "Squared Animation"}));
+    EXPECT_EQ(props("Noise").integer(kOfxParamPropDefault, -1), 0);
+    EXPECT_EQ(props("Original Alpha").strings(kOfxParamPropChoiceOption),
+              (std::vector<std::string>{"Add", "Clamp", "Scale", "Edges"}));
+    EXPECT_EQ(props("Original Alpha").integer(kOfxParamPropDefault, -1), 1); // Clamp
+    EXPECT_EQ(props("Overflow").strings(kOfxParamPropChoiceOption),
+              (std::vector<std::string>{"Clip", "Wrap Back", "Wrap"}));
+    EXPECT_EQ(props("Overflow").integer(kOfxParamPropDefault, -1), 1); // Wrap Back
+
+    EXPECT_EQ(type("Amount"), kOfxParamTypeDouble);
+    EXPECT_EQ(props("Amount").number(kOfxParamPropMin, -1), 0.0);
+    EXPECT_EQ(props("Amount").number(kOfxParamPropMax, -1), 10000.0);
+    EXPECT_EQ(props("Amount").number(kOfxParamPropDisplayMax, -1), 100.0);
+    EXPECT_EQ(props("Amount").number(kOfxParamPropDefault, -1), 0.0);
+
+    EXPECT_EQ(type("Angle"), kOfxParamTypeDouble);
+    EXPECT_EQ(props("Angle").string(kOfxParamPropDoubleType), kOfxParamDoubleTypeAngle);
+    EXPECT_EQ(props("Angle").number(kOfxParamPropMin, 0), -32768.0);
+    EXPECT_EQ(type("Cycle Noise"), kOfxParamTypeBoolean);
+    EXPECT_EQ(type("Cycle Revolutions"), kOfxParamTypeInteger);
+    EXPECT_EQ(props("Cycle Revolutions").integer(kOfxParamPropMin, -1), 1);
+    EXPECT_EQ(props("Cycle Revolutions").integer(kOfxParamPropMax, -1), 88);
+    for (const std::string& name : d.params.order)
+        EXPECT_EQ(d.params.params.at(name)->props.integer(kOfxParamPropAnimates, -1), 1) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, OfxContexts,
+                         ::testing::Values(kOfxImageEffectContextFilter,
+                                           kOfxImageEffectContextGeneral));
+
+TEST(OfxRegions, DefinitionIsTheSourcesAndInterestIsTheWindow) {
+    OfxRun run(Depth::Byte, {-3, 5, 40, 29});
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    OfxRectD rod{};
+    ASSERT_EQ(run.host.regionOfDefinition(0.0, {1, 1}, rod), kOfxStatOK);
+    EXPECT_EQ(rod.x1, -3);
+    EXPECT_EQ(rod.y1, 5);
+    EXPECT_EQ(rod.x2, 40);
+    EXPECT_EQ(rod.y2, 29);
+    OfxRectD roi{};
+    ASSERT_EQ(run.host.regionsOfInterest(0.0, {1, 1}, {1.5, 7, 20, 12.25}, roi), kOfxStatOK);
+    EXPECT_EQ(roi.x1, 1.5);
+    EXPECT_EQ(roi.y1, 7);
+    EXPECT_EQ(roi.x2, 20);
+    EXPECT_EQ(roi.y2, 12.25);
+}
+
+class OfxPremultiplication : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OfxPremultiplication, OfTheOutputFollowsTheSource) {
+    OfxRun run(Depth::Float, {0, 0, 4, 4});
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    run.host.connectSource(run.source, GetParam());
+    PropertySet out;
+    ASSERT_EQ(run.host.clipPreferences(out), kOfxStatOK);
+    EXPECT_EQ(out.string(kOfxImageEffectPropPreMultiplication), GetParam());
+    EXPECT_EQ(out.string("OfxImageClipPropComponents_Output"), kOfxImageComponentRGBA);
+    EXPECT_EQ(out.string("OfxImageClipPropComponents_Source"), kOfxImageComponentRGBA);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OfxPremultiplication,
+                         ::testing::Values(kOfxImageOpaque, kOfxImagePreMultiplied,
+                                           kOfxImageUnPreMultiplied));
+
+TEST(OfxLifeCycle, EveryActionFromLoadToUnloadLeavesNothingHeld) {
+    for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
+        for (Depth depth : {Depth::Byte, Depth::Short, Depth::Float}) {
+            OfxRun run(depth, {0, 0, 16, 9}, RowOrder::BottomUp, 0, {}, context);
+            ASSERT_EQ(run.upStatus, kOfxStatOK);
+            PropertySet prefs;
+            EXPECT_EQ(run.host.clipPreferences(prefs), kOfxStatOK);
+            EXPECT_EQ(run.host.beginSequence(0, 2), kOfxStatOK);
+            for (double t : {0.0, 1.0, 2.0})
+                EXPECT_EQ(run.host.render(t, {0, 0, 16, 9}), kOfxStatOK);
+            EXPECT_EQ(run.host.endSequence(0, 2), kOfxStatOK);
+            EXPECT_EQ(run.host.imagesHeld(), 0);
+            EXPECT_EQ(run.host.memoryBlocksHeld(), 0);
+            EXPECT_EQ(run.host.destroyInstance(), kOfxStatOK);
+            EXPECT_EQ(run.host.unload(), kOfxStatOK);
+        }
+    }
+}
+
+TEST(OfxLifeCycle, UnknownActionsGetTheDefaultReply) {
+    OfxRun run(Depth::Byte, {0, 0, 2, 2});
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    EXPECT_EQ(run.host.action("OfxActionNoSuchThing", run.host.instance(), nullptr, nullptr),
+              kOfxStatReplyDefault);
+    EXPECT_EQ(
+        run.host.action(kOfxImageEffectActionIsIdentity, run.host.instance(), nullptr, nullptr),
+        kOfxStatReplyDefault);
+}
+
+} // namespace
+} // namespace speklor::ofxtest

@@ -1,0 +1,56 @@
+// What the tests compare with: the module's own render (main_new through the stand-in
+// host, tests/frei0r/ModuleRender.h) of the same frame, and the plumbing between a
+// top-down RGBA frame and the y-up images of the OpenFX host.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/frei0r/ModuleRender.h"
+#include "tests/ofx/host/TestHost.h"
+
+namespace speklor::ofxtest {
+
+using test::Rgba;
+
+// The parameters as a host holds them: choices as option indices from 0.
+struct OfxControls {
+    int noise = 0;
+    double amountPercent = 50.0;
+    int originalAlpha = 1;
+    int overflow = 1;
+    double angleDegrees = 0.0;
+    bool cycle = false;
+    int revolutions = 1;
+};
+
+// The module's popup value of each Noise option: the module's list has a divider
+// between the random and the animated types, which OpenFX choices do not.
+inline constexpr std::int32_t kNoiseValueOfOption[] = {1, 2, 4, 5};
+
+void SetParams(TestHost& host, const OfxControls& controls);
+test::ModuleControls ModuleControlsFor(const OfxControls& controls);
+
+// The module's output for a top-down RGBA frame.
+Rgba ModuleOutput(const Rgba& frame, int width, int height, const OfxControls& controls);
+
+// A top-down frame into an 8-bit image at `frame` (pixel (x, y) is the frame's column
+// x - frame.x1 of row frame.y2 - 1 - y), and back.
+void WriteFrame(TestImage& image, const OfxRectI& frame, const Rgba& topDown);
+Rgba ReadFrame(const TestImage& image, const OfxRectI& frame);
+
+// The host loaded with the built bundle, brought up in `context`, the source and
+// output connected to images of `depth` over `frame`.
+struct OfxRun {
+    explicit OfxRun(Depth depth, OfxRectI frame, RowOrder order = RowOrder::BottomUp,
+                    int padding = 0, HostFaults faults = {},
+                    const char* context = ofx::kOfxImageEffectContextFilter);
+    TestHost host;
+    TestImage source;
+    TestImage output;
+    OfxStatus upStatus;
+};
+
+const PluginBinary& BuiltBundle();
+
+} // namespace speklor::ofxtest
