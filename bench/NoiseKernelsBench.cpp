@@ -37,9 +37,12 @@ struct Frame {
     Frame(std::int32_t width, std::int32_t height)
         : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
           storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height, AlphaPosition::First} {}
+          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
+               AlphaPosition::First} {}
     std::uint8_t* data() const { return storage.get(); }
-    SourceView source() const { return {view.data, view.rowBytes, view.width, view.height, view.alpha}; }
+    SourceView source() const {
+        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
+    }
     std::size_t bytes;
     std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
     ImageView view;
@@ -74,11 +77,12 @@ double CoreGigahertz() {
 }
 
 // Seconds per frame in core cycles per 16 pixels, at the mean of two clock readings.
-void CountCycles(benchmark::State& state, double seconds, double gigahertzBefore, std::int64_t pixels) {
+void CountCycles(benchmark::State& state, double seconds, double gigahertzBefore,
+                 std::int64_t pixels) {
     const double gigahertz = (gigahertzBefore + CoreGigahertz()) / 2;
     state.counters["core_GHz"] = gigahertz;
-    state.counters["cycles_per_16px"] =
-        seconds / static_cast<double>(state.iterations()) * gigahertz * 1e9 / (static_cast<double>(pixels) / 16);
+    state.counters["cycles_per_16px"] = seconds / static_cast<double>(state.iterations()) *
+                                        gigahertz * 1e9 / (static_cast<double>(pixels) / 16);
 }
 
 void RenderBench(benchmark::State& state, std::int32_t noiseType, const InstructionSetInfo* set) {
@@ -87,7 +91,8 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
     Frame source(width, height);
     Frame output(width, height);
     std::mt19937 random(1);
-    for (std::size_t n = 0; n < source.bytes; ++n) source.data()[n] = static_cast<std::uint8_t>(random());
+    for (std::size_t n = 0; n < source.bytes; ++n)
+        source.data()[n] = static_cast<std::uint8_t>(random());
     std::memset(output.data(), 0, output.bytes);
 
     const NoiseSettings settings = BenchSettings(noiseType);
@@ -112,12 +117,15 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
     state.counters["memcpy_ms"] = copySeconds / iterations * 1e3;
     state.counters["x_memcpy"] = renderSeconds / copySeconds;
     CountCycles(state, renderSeconds, gigahertz, std::int64_t{width} * height);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(source.bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(source.bytes));
 }
 
 void MemcpyBench(benchmark::State& state) {
-    const Frame from(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
-    const Frame to(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const Frame from(static_cast<std::int32_t>(state.range(0)),
+                     static_cast<std::int32_t>(state.range(1)));
+    const Frame to(static_cast<std::int32_t>(state.range(0)),
+                   static_cast<std::int32_t>(state.range(1)));
     const std::size_t bytes = from.bytes;
     std::memset(from.data(), 1, bytes);
     std::memset(to.data(), 0, bytes);
@@ -130,7 +138,8 @@ void MemcpyBench(benchmark::State& state) {
         seconds += Seconds(start, Clock::now());
     }
     CountCycles(state, seconds, gigahertz, std::int64_t{from.view.width} * from.view.height);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes));
 }
 
 void Frames(benchmark::internal::Benchmark* b) {
@@ -149,13 +158,17 @@ int main(int argc, char** argv) {
                                                           {"SquaredAnimation", kSquaredAnimation}};
     for (const auto& [name, type] : types) {
         for (const InstructionSetInfo* set : InstructionSets()) {
-            if (!set->supported()) continue;
+            if (!set->supported())
+                continue;
             const std::string label = std::string(name) + "_" + set->name;
-            benchmark::RegisterBenchmark(label.c_str(), RenderBench, type, set)->Apply(Frames)->UseManualTime();
+            benchmark::RegisterBenchmark(label.c_str(), RenderBench, type, set)
+                ->Apply(Frames)
+                ->UseManualTime();
         }
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

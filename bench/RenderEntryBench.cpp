@@ -65,18 +65,21 @@ struct Frame {
     Frame(std::int32_t width, std::int32_t height)
         : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
           storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height, AlphaPosition::First} {}
-    SourceView source() const { return {view.data, view.rowBytes, view.width, view.height, view.alpha}; }
+          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
+               AlphaPosition::First} {}
+    SourceView source() const {
+        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
+    }
     std::size_t bytes;
     std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
     ImageView view;
 };
 
 template <class Byte>
-BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, std::int32_t x, std::int32_t y, std::int32_t width,
-                            std::int32_t height) {
-    return {RowAddress(frame, y) + static_cast<std::size_t>(x) * kPixelBytes, frame.rowBytes, width, height,
-            frame.alpha};
+BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height) {
+    return {RowAddress(frame, y) + static_cast<std::size_t>(x) * kPixelBytes, frame.rowBytes, width,
+            height, frame.alpha};
 }
 
 void Tiles(benchmark::State& state, std::int32_t noiseType) {
@@ -87,14 +90,16 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
     Frame source(width, height);
     Frame output(width, height);
     std::mt19937 random(1);
-    for (std::size_t n = 0; n < source.bytes; ++n) source.view.data[n] = static_cast<std::uint8_t>(random());
+    for (std::size_t n = 0; n < source.bytes; ++n)
+        source.view.data[n] = static_cast<std::uint8_t>(random());
     std::memset(output.view.data, 0, output.bytes);
     const SourceView from = source.source();
 
     auto eachTile = [&](auto&& visit) {
         for (std::int32_t y = 0; y < height; y += tile) {
             const std::int32_t rows = std::min(tile, height - y);
-            for (std::int32_t x = 0; x < width; x += tile) visit(x, y, std::min(tile, width - x), rows);
+            for (std::int32_t x = 0; x < width; x += tile)
+                visit(x, y, std::min(tile, width - x), rows);
         }
     };
     double wholeSeconds = 0;
@@ -109,7 +114,8 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
         eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
             for (std::int32_t row = y; row < y + rows; ++row) {
                 std::memcpy(RowAddress(output.view, row) + std::size_t(x) * kPixelBytes,
-                            RowAddress(from, row) + std::size_t(x) * kPixelBytes, std::size_t(columns) * kPixelBytes);
+                            RowAddress(from, row) + std::size_t(x) * kPixelBytes,
+                            std::size_t(columns) * kPixelBytes);
             }
         });
         benchmark::ClobberMemory();
@@ -123,7 +129,8 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
         const Clock::time_point whole = Clock::now();
         eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
             benchmark::DoNotOptimize(RenderNoiseWindow(controls, Window(from, x, y, columns, rows),
-                                                       Window(output.view, x, y, columns, rows), {x, y, width, height}));
+                                                       Window(output.view, x, y, columns, rows),
+                                                       {x, y, width, height}));
         });
         benchmark::ClobberMemory();
         const Clock::time_point tiled = Clock::now();
@@ -156,7 +163,8 @@ int main(int argc, char** argv) {
             ->UseManualTime();
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,8 +17,8 @@ struct Arguments {
     Command command = Command::Render;
 
     // Shared by every subcommand.
-    std::optional<std::string> module;  // --module; default: next to the program
-    unsigned threads = 0;               // 0: every core
+    std::optional<std::string> module; // --module; default: next to the program
+    unsigned threads = 0;              // 0: every core
     bool quiet = false;
 
     // render
@@ -26,15 +26,16 @@ struct Arguments {
     std::string output;
     std::optional<std::string> frames;
     std::optional<std::string> contactSheet;
-    std::optional<std::string> chunk;  // K/N: only the K-th of N parts of the frames
+    std::optional<std::string> chunk; // K/N: only the K-th of N parts of the frames
     bool skipExisting = false;
-    bool commitEachFrame = false;  // --commit frame: each frame renamed into place once whole
-    bool check = false;            // --check: every check of a render, nothing written
-    std::optional<std::string> compression;  // NAME[:LEVEL] of the output frames
+    bool commitEachFrame = false; // --commit frame: each frame renamed into place once whole
+    bool check = false;           // --check: every check of a render, nothing written
+    std::optional<std::string> compression; // NAME[:LEVEL] of the output frames
     ControlRequest controls;
     bool legacy = false;
-    std::optional<int> framesPerSecond;  // of a GIF output; kGifDefaultFramesPerSecond when not given
-    std::optional<int> gifSize;          // the most pixels a side of a GIF's frames
+    std::optional<int>
+        framesPerSecond;        // of a GIF output; kGifDefaultFramesPerSecond when not given
+    std::optional<int> gifSize; // the most pixels a side of a GIF's frames
 
     // demo
     std::string demoFolder = "speklor-demo";

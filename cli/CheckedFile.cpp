@@ -16,26 +16,30 @@
 
 namespace speklor::cli {
 
-CheckedFile::CheckedFile(const std::string& path, const std::string& finalPath) : IOProxy(path, IOProxy::Write) {
+CheckedFile::CheckedFile(const std::string& path, const std::string& finalPath)
+    : IOProxy(path, IOProxy::Write) {
     // Read and write: a writer may read back what it wrote (TIFF directories).
     fd_ = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     if (fd_ < 0) {
-        throw CliError(kExitRender,
-                       "cannot write '" + finalPath + "': " + std::strerror(errno) + "; " + kNoOutputChanged);
+        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno) +
+                                        "; " + kNoOutputChanged);
     }
 }
 
 CheckedFile::~CheckedFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void CheckedFile::fail(int error) {
     std::lock_guard lock(mutex_);
-    if (failure_.empty()) failure_ = std::strerror(error);
+    if (failure_.empty())
+        failure_ = std::strerror(error);
 }
 
 bool CheckedFile::seek(int64_t offset) {
-    if (offset < 0) return false;
+    if (offset < 0)
+        return false;
     m_pos = offset;
     return true;
 }
@@ -55,9 +59,12 @@ size_t CheckedFile::write(const void* buf, size_t size) {
 size_t CheckedFile::pread(void* buf, size_t size, int64_t offset) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd_, static_cast<char*>(buf) + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        const ssize_t n = ::pread(fd_, static_cast<char*>(buf) + done, size - done,
+                                  offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         done += static_cast<size_t>(n);
     }
     return done;
@@ -66,9 +73,10 @@ size_t CheckedFile::pread(void* buf, size_t size, int64_t offset) {
 size_t CheckedFile::pwrite(const void* buf, size_t size, int64_t offset) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n =
-            ::pwrite(fd_, static_cast<const char*>(buf) + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = ::pwrite(fd_, static_cast<const char*>(buf) + done, size - done,
+                                   offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             // A write that makes no progress without saying why is a full disk too.
             fail(n < 0 ? errno : ENOSPC);
@@ -89,28 +97,34 @@ size_t CheckedFile::size() const {
 std::string CheckedFile::finish() {
     // Some filesystems (NFS, and any that allocates late) report a full disk only
     // when the data is flushed or the file closed.
-    if (::fsync(fd_) != 0) fail(errno);
+    if (::fsync(fd_) != 0)
+        fail(errno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         fail(errno);
     } else {
         std::lock_guard lock(mutex_);
         // Some writers give up without a word (JPEG 2000 under a name it does not know).
-        if (failure_.empty() && extent_ == 0) failure_ = "the image library wrote nothing";
+        if (failure_.empty() && extent_ == 0)
+            failure_ = "the image library wrote nothing";
         if (failure_.empty() && st.st_size != extent_) {
-            failure_ = "the file holds " + std::to_string(st.st_size) + " of " + std::to_string(extent_) + " bytes";
+            failure_ = "the file holds " + std::to_string(st.st_size) + " of " +
+                       std::to_string(extent_) + " bytes";
         }
     }
-    if (::close(fd_) != 0) fail(errno);
+    if (::close(fd_) != 0)
+        fail(errno);
     fd_ = -1;
     std::lock_guard lock(mutex_);
     return failure_;
 }
 
-void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, const std::string& writePath,
+void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath,
+                       const std::string& writePath,
                        const std::function<bool(const std::string& name)>& write) {
     auto fail = [&](const std::string& why) {
-        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + why + "; " + kNoOutputChanged);
+        throw CliError(kExitRender,
+                       "cannot write '" + finalPath + "': " + why + "; " + kNoOutputChanged);
     };
     auto libraryMessage = [&] {
         const std::string message = out.geterror();
@@ -128,8 +142,10 @@ void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, con
         // failure (TIFF always notes an Exif directory it could not add), so only what
         // it reports as one counts.
         std::string why = file.finish();
-        if (why.empty() && !wrote) why = libraryMessage();
-        if (!why.empty()) fail(why);
+        if (why.empty() && !wrote)
+            why = libraryMessage();
+        if (!why.empty())
+            fail(why);
         return;
     }
 
@@ -140,7 +156,8 @@ void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, con
         // Without memory files the library writes the file itself, and only what it
         // reports can be checked.
         const bool wrote = write(writePath);
-        if (!wrote || out.has_error()) fail(libraryMessage() + " (is the disk full?)");
+        if (!wrote || out.has_error())
+            fail(libraryMessage() + " (is the disk full?)");
         return;
     }
     struct Closer {
@@ -148,17 +165,23 @@ void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, con
         ~Closer() { ::close(fd); }
     } closer{memory};
     const bool wrote = write("/proc/self/fd/" + std::to_string(memory));
-    if (!wrote || out.has_error()) fail(libraryMessage());
+    if (!wrote || out.has_error())
+        fail(libraryMessage());
     std::vector<char> chunk(1 << 20);
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(memory, chunk.data(), chunk.size(), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(std::strerror(errno));
-        if (n <= 0) break;
-        if (file.pwrite(chunk.data(), static_cast<size_t>(n), at) != static_cast<size_t>(n)) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(std::strerror(errno));
+        if (n <= 0)
+            break;
+        if (file.pwrite(chunk.data(), static_cast<size_t>(n), at) != static_cast<size_t>(n))
+            break;
         at += n;
     }
-    if (const std::string why = file.finish(); !why.empty()) fail(why);
+    if (const std::string why = file.finish(); !why.empty())
+        fail(why);
 }
 
 void WriteCheckedBytes(const std::string& finalPath, const std::string& writePath,
@@ -166,7 +189,8 @@ void WriteCheckedBytes(const std::string& finalPath, const std::string& writePat
     CheckedFile file(writePath, finalPath);
     file.pwrite(bytes.data(), bytes.size(), 0);
     if (const std::string why = file.finish(); !why.empty()) {
-        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + why + "; " + kNoOutputChanged);
+        throw CliError(kExitRender,
+                       "cannot write '" + finalPath + "': " + why + "; " + kNoOutputChanged);
     }
 }
 

@@ -54,7 +54,8 @@ class CheckedFile final : public OIIO::Filesystem::IOProxy {
 // through a CheckedFile (through memory first for writers that take no proxy).
 // Any failure, the library's own included, throws CliError (render) naming
 // `finalPath`, saying that no output was changed: the staged file is not committed.
-void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath, const std::string& writePath,
+void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath,
+                       const std::string& writePath,
                        const std::function<bool(const std::string& name)>& write);
 
 // Writes `bytes`, an image file made in memory, to `writePath` through a CheckedFile.

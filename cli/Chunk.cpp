@@ -7,12 +7,15 @@ namespace {
 
 // Digits only: no sign, no spaces, nothing after.
 bool ReadCount(std::string_view digits, std::size_t& value) {
-    if (digits.empty()) return false;
+    if (digits.empty())
+        return false;
     value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + static_cast<std::size_t>(c - '0');
-        if (value > kMaxChunks) return false;
+        if (value > kMaxChunks)
+            return false;
     }
     return true;
 }
@@ -29,11 +32,13 @@ ChunkResult ParseChunk(std::string_view text) noexcept {
         }
         std::size_t k = 0, n = 0;
         if (!ReadCount(text.substr(slash + 1), n) || n == 0) {
-            r.error = "the number of parts must be a whole number from 1 to " + std::to_string(kMaxChunks);
+            r.error = "the number of parts must be a whole number from 1 to " +
+                      std::to_string(kMaxChunks);
             return r;
         }
         if (!ReadCount(text.substr(0, slash), k) || k == 0 || k > n) {
-            r.error = "the part must be a whole number from 1 to " + std::to_string(n) + " (parts count from 1)";
+            r.error = "the part must be a whole number from 1 to " + std::to_string(n) +
+                      " (parts count from 1)";
             return r;
         }
         r.chunk = Chunk{k, n};
@@ -45,7 +50,7 @@ ChunkResult ParseChunk(std::string_view text) noexcept {
 
 ChunkSpan SpanOf(const Chunk& chunk, std::size_t length) noexcept {
     const std::size_t base = length / chunk.count;
-    const std::size_t longer = length % chunk.count;  // the first parts take one more
+    const std::size_t longer = length % chunk.count; // the first parts take one more
     const std::size_t k = chunk.index - 1;
     const std::size_t begin = k * base + std::min(k, longer);
     return {begin, begin + base + (k < longer ? 1 : 0)};

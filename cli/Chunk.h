@@ -15,13 +15,13 @@ namespace speklor::cli {
 inline constexpr std::size_t kMaxChunks = 100000;
 
 struct Chunk {
-    std::size_t index = 1;  // counted from 1
+    std::size_t index = 1; // counted from 1
     std::size_t count = 1;
 };
 
 struct ChunkResult {
     Chunk chunk;
-    std::string error;  // empty on success
+    std::string error; // empty on success
 
     bool ok() const { return error.empty(); }
 };

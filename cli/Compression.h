@@ -12,10 +12,10 @@
 namespace speklor::cli {
 
 struct OutputCompression {
-    std::string format;        // OpenImageIO's name of the file format: "png", "tiff", "openexr", ...
-    std::string name;          // "zip"
-    std::optional<int> level;  // 1 in "zip:1"
-    bool lossy = false;        // the 8-bit values read back differ from those written
+    std::string format; // OpenImageIO's name of the file format: "png", "tiff", "openexr", ...
+    std::string name;   // "zip"
+    std::optional<int> level; // 1 in "zip:1"
+    bool lossy = false;       // the 8-bit values read back differ from those written
 };
 
 // Throws CliError (usage) naming what the format of `outputPath` takes.
@@ -23,6 +23,7 @@ OutputCompression CheckCompression(const std::string& text, const std::string& o
 
 // Sets the attributes that ask the writer of `format` for `chosen`, or without a choice
 // for our default where the writer's own is slow for noisy alpha (PNG, TIFF: zip:1).
-void ApplyCompression(OIIO::ImageSpec& spec, const std::string& format, const OutputCompression* chosen);
+void ApplyCompression(OIIO::ImageSpec& spec, const std::string& format,
+                      const OutputCompression* chosen);
 
 } // namespace speklor::cli

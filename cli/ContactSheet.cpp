@@ -15,7 +15,8 @@ constexpr std::uint8_t kLight = 204, kDark = 153, kGutterGrey = 48;
 ArgbImage OverCheckerboard(const ArgbImage& frame, int maxSide) {
     int factor = 1;
     if (maxSide > 0) {
-        while ((frame.width + factor - 1) / factor > maxSide || (frame.height + factor - 1) / factor > maxSide) {
+        while ((frame.width + factor - 1) / factor > maxSide ||
+               (frame.height + factor - 1) / factor > maxSide) {
             ++factor;
         }
     }
@@ -30,24 +31,29 @@ ArgbImage OverCheckerboard(const ArgbImage& frame, int maxSide) {
                 for (int x = tx * factor; x < std::min(frame.width, (tx + 1) * factor); ++x) {
                     const std::uint8_t* p = frame.pixel(x, y);
                     // The checker belongs to the tile, so it stays crisp when shrunk.
-                    const unsigned bg = ((tx / kCheckerSize + ty / kCheckerSize) % 2) ? kDark : kLight;
+                    const unsigned bg =
+                        ((tx / kCheckerSize + ty / kCheckerSize) % 2) ? kDark : kLight;
                     const unsigned a = p[0];
-                    for (int c = 0; c < 3; ++c) sum[c] += (p[c + 1] * a + bg * (255 - a) + 127) / 255;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (p[c + 1] * a + bg * (255 - a) + 127) / 255;
                     ++n;
                 }
             }
             std::uint8_t* q = out.pixel(tx, ty);
             q[0] = 255;
-            for (int c = 0; c < 3; ++c) q[c + 1] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+            for (int c = 0; c < 3; ++c)
+                q[c + 1] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
         }
     }
     return out;
 }
 
 ArgbImage LayOutSheet(const std::vector<ArgbImage>& tiles, int columns) {
-    if (tiles.empty()) return {};
+    if (tiles.empty())
+        return {};
     const int count = static_cast<int>(tiles.size());
-    if (columns <= 0) columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    if (columns <= 0)
+        columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     columns = std::min(columns, count);
     const int rows = (count + columns - 1) / columns;
     int cellW = 0, cellH = 0;
@@ -65,7 +71,8 @@ ArgbImage LayOutSheet(const std::vector<ArgbImage>& tiles, int columns) {
         const int ox = kGutter + (i % columns) * (cellW + kGutter);
         const int oy = kGutter + (i / columns) * (cellH + kGutter);
         for (int y = 0; y < t.height; ++y) {
-            std::copy_n(t.pixel(0, y), static_cast<std::size_t>(t.width) * 4, sheet.pixel(ox, oy + y));
+            std::copy_n(t.pixel(0, y), static_cast<std::size_t>(t.width) * 4,
+                        sheet.pixel(ox, oy + y));
         }
     }
     return sheet;

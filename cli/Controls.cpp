@@ -19,15 +19,18 @@ std::int32_t Expect(const standin::ControlSet& declared, std::int32_t id, std::s
                     std::initializer_list<ParamKind> kinds) {
     const std::optional<std::int32_t> position = declared.positionOf(id);
     if (!position) {
-        throw CliError(kExitModule, "the module declared no control " + std::to_string(id) + " for " +
-                                        std::string(option) + "; is it the right module file?");
+        throw CliError(kExitModule, "the module declared no control " + std::to_string(id) +
+                                        " for " + std::string(option) +
+                                        "; is it the right module file?");
     }
     const ParamKind kind = declared.at(*position).kind();
     for (ParamKind k : kinds) {
-        if (kind == k) return *position;
+        if (kind == k)
+            return *position;
     }
     throw CliError(kExitModule, "the module declared control " + std::to_string(id) + " (for " +
-                                    std::string(option) + ") with kind " + std::to_string(static_cast<int>(kind)) +
+                                    std::string(option) + ") with kind " +
+                                    std::to_string(static_cast<int>(kind)) +
                                     ", which this program cannot drive");
 }
 
@@ -40,40 +43,55 @@ enum class Number { Parsed, NotANumber, TooLarge, TooSmall };
 // told apart from text that is no number.
 Number ParseNumber(const std::string& text, double& value) {
     std::string t = text;
-    if (!t.empty() && t.back() == '%') t.pop_back();
+    if (!t.empty() && t.back() == '%')
+        t.pop_back();
     const auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
     std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
     std::size_t digits = 0;
-    for (; digit(i); ++i) ++digits;
+    for (; digit(i); ++i)
+        ++digits;
     if (i < t.size() && t[i] == '.') {
-        for (++i; digit(i); ++i) ++digits;
+        for (++i; digit(i); ++i)
+            ++digits;
     }
-    if (digits == 0) return Number::NotANumber;
+    if (digits == 0)
+        return Number::NotANumber;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (!digit(i)) return Number::NotANumber;
-        while (digit(i)) ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!digit(i))
+            return Number::NotANumber;
+        while (digit(i))
+            ++i;
     }
-    if (i != t.size()) return Number::NotANumber;
+    if (i != t.size())
+        return Number::NotANumber;
     errno = 0;
     value = std::strtod(t.c_str(), nullptr);
-    if (errno == ERANGE) return std::fabs(value) > 1.0 ? Number::TooLarge : Number::TooSmall;
+    if (errno == ERANGE)
+        return std::fabs(value) > 1.0 ? Number::TooLarge : Number::TooSmall;
     return Number::Parsed;
 }
 
 // "--amount '1e-400': out of range, ..." for a number nearer 0 than a double holds.
 CliError TooSmall(const std::string& option, const std::string& text) {
-    return CliError(kExitUsage, option + " '" + text + "': out of range, too near 0 to be held; give 0 or a larger value");
+    return CliError(kExitUsage,
+                    option + " '" + text +
+                        "': out of range, too near 0 to be held; give 0 or a larger value");
 }
 
-std::int32_t ChoosePopup(std::string_view option, const std::string* typed, const standin::DeclaredControl& popup) {
-    if (!typed) return popup.def.u.popup.defaultChoice;
+std::int32_t ChoosePopup(std::string_view option, const std::string* typed,
+                         const standin::DeclaredControl& popup) {
+    if (!typed)
+        return popup.def.u.popup.defaultChoice;
     const std::vector<Choice> choices = PopupChoices(popup);
     std::vector<std::string> spellings;
     for (const Choice& choice : choices) {
-        if (SameChoiceName(*typed, choice.text)) return choice.value;
+        if (SameChoiceName(*typed, choice.text))
+            return choice.value;
         spellings.push_back(OptionSpelling(choice.text));
     }
     throw CliError(kExitUsage, std::string(option) + " '" + *typed + "': unknown choice; choose " +
@@ -83,7 +101,8 @@ std::int32_t ChoosePopup(std::string_view option, const std::string* typed, cons
 // A whole number, as a person types it: digits with an optional sign. One beyond 64
 // bits is kept as the nearest that fits, for the range check to refuse.
 bool ParseWhole(const std::string& text, long long& value) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+        return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtoll(text.c_str(), &end, 10);
@@ -96,12 +115,14 @@ std::string OptionSpelling(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == ' ' || c == '_' || c == '-') {
-            if (!out.empty() && out.back() != '-') out.push_back('-');
+            if (!out.empty() && out.back() != '-')
+                out.push_back('-');
         } else {
             out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         }
     }
-    while (!out.empty() && out.back() == '-') out.pop_back();
+    while (!out.empty() && out.back() == '-')
+        out.pop_back();
     return out;
 }
 
@@ -109,7 +130,8 @@ std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup) {
     std::vector<Choice> choices;
     std::int32_t value = 1;
     for (const std::string& entry : popup.choices()) {
-        if (entry != kPopupDivider) choices.push_back({entry, value});
+        if (entry != kPopupDivider)
+            choices.push_back({entry, value});
         ++value;
     }
     return choices;
@@ -119,21 +141,25 @@ static_assert(kAngleWordsPerDegree == kParamFixedOne);
 
 std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
     double degrees = 0;
-    const Number parsed = text.empty() || text.back() == '%' ? Number::NotANumber : ParseNumber(text, degrees);
+    const Number parsed =
+        text.empty() || text.back() == '%' ? Number::NotANumber : ParseNumber(text, degrees);
     if (parsed == Number::NotANumber) {
         throw CliError(kExitUsage, option + " '" + text + "': not a number of degrees");
     }
-    if (parsed == Number::TooSmall) throw TooSmall(option, text);
+    if (parsed == Number::TooSmall)
+        throw TooSmall(option, text);
     const std::optional<std::int32_t> word = AngleWordFromDegrees(degrees);
     if (parsed == Number::TooLarge || !word) {
-        throw CliError(kExitUsage, option + " '" + text +
-                                       "': out of range; angles run from -32768 to 32767.99 degrees");
+        throw CliError(kExitUsage,
+                       option + " '" + text +
+                           "': out of range; angles run from -32768 to 32767.99 degrees");
     }
     return *word;
 }
 
 std::int32_t AngleAnimation::at(std::size_t index, std::size_t count) const {
-    if (!animated || count == 0) return from;
+    if (!animated || count == 0)
+        return from;
     // Exact in 64 bits: the same frame always gets the same angle, whatever the threads.
     const std::int64_t span = static_cast<std::int64_t>(to) - from;
     const std::int64_t num = span * static_cast<std::int64_t>(index);
@@ -151,7 +177,8 @@ namespace {
 
 // The Amount in percent: typed, or the module's default; refused outside the limits
 // the module declares (as fractions in the legacy registration).
-double ResolveAmount(const ControlRequest& request, const standin::ControlSet& declared, std::int32_t& position) {
+double ResolveAmount(const ControlRequest& request, const standin::ControlSet& declared,
+                     std::int32_t& position) {
     position = Expect(declared, kAmountOption.controlId, kAmountOption.name,
                       {ParamKind::FloatSlider, ParamKind::FixedSlider});
     const ParamDef& amount = declared.at(position).def;
@@ -170,12 +197,15 @@ double ResolveAmount(const ControlRequest& request, const standin::ControlSet& d
         const std::string option(kAmountOption.name);
         const Number parsed = ParseNumber(*typed, percent);
         if (parsed == Number::NotANumber) {
-            throw CliError(kExitUsage, option + " '" + *typed + "': not a number; give a percentage like 50");
+            throw CliError(kExitUsage,
+                           option + " '" + *typed + "': not a number; give a percentage like 50");
         }
-        if (parsed == Number::TooSmall) throw TooSmall(option, *typed);
+        if (parsed == Number::TooSmall)
+            throw TooSmall(option, *typed);
         if (parsed == Number::TooLarge || percent < low || percent > high) {
-            throw CliError(kExitUsage, option + " '" + *typed + "': out of range; the module allows " +
-                                           NumberText(low) + " to " + NumberText(high) + " percent");
+            throw CliError(kExitUsage, option + " '" + *typed +
+                                           "': out of range; the module allows " + NumberText(low) +
+                                           " to " + NumberText(high) + " percent");
         }
     }
     return percent;
@@ -203,10 +233,13 @@ AngleAnimation ResolveAngle(const ControlRequest& request, const standin::Contro
 
 // --cycle N switches Cycle Noise on with N revolutions; without it both keep the
 // module's defaults.
-void ResolveCycle(const ControlRequest& request, const standin::ControlSet& declared, ControlValues& v) {
+void ResolveCycle(const ControlRequest& request, const standin::ControlSet& declared,
+                  ControlValues& v) {
     ControlPositions& at = v.positions;
-    at.cycleNoise = Expect(declared, kCycleOption.switchId, kCycleOption.name, {ParamKind::Checkbox});
-    at.revolutions = Expect(declared, kCycleOption.controlId, kCycleOption.name, {ParamKind::IntSlider});
+    at.cycleNoise =
+        Expect(declared, kCycleOption.switchId, kCycleOption.name, {ParamKind::Checkbox});
+    at.revolutions =
+        Expect(declared, kCycleOption.controlId, kCycleOption.name, {ParamKind::IntSlider});
     const ParamDef& revolutions = declared.at(at.revolutions).def;
     v.cycleNoise = (declared.at(at.cycleNoise).def.u.checkbox.defaultValue & 0xFF) != 0;
     v.revolutions = revolutions.u.slider.defaultValue;
@@ -214,12 +247,14 @@ void ResolveCycle(const ControlRequest& request, const standin::ControlSet& decl
         const std::string option(kCycleOption.name);
         long long n = 0;
         if (!ParseWhole(*typed, n)) {
-            throw CliError(kExitUsage, option + " '" + *typed + "': not a whole number of revolutions");
+            throw CliError(kExitUsage,
+                           option + " '" + *typed + "': not a whole number of revolutions");
         }
         if (n < revolutions.u.slider.validMin || n > revolutions.u.slider.validMax) {
-            throw CliError(kExitUsage, option + " " + *typed + ": out of range; the module allows " +
-                                           std::to_string(revolutions.u.slider.validMin) + " to " +
-                                           std::to_string(revolutions.u.slider.validMax) + " revolutions");
+            throw CliError(kExitUsage,
+                           option + " " + *typed + ": out of range; the module allows " +
+                               std::to_string(revolutions.u.slider.validMin) + " to " +
+                               std::to_string(revolutions.u.slider.validMax) + " revolutions");
         }
         v.cycleNoise = true;
         v.revolutions = static_cast<std::int32_t>(n);
@@ -228,7 +263,8 @@ void ResolveCycle(const ControlRequest& request, const standin::ControlSet& decl
 
 } // namespace
 
-ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared) {
+ResolvedControls ResolveControls(const ControlRequest& request,
+                                 const standin::ControlSet& declared) {
     ResolvedControls r;
     ControlValues& v = r.values;
     ControlPositions& at = v.positions;

@@ -20,7 +20,9 @@ namespace speklor::cli {
 struct ControlRequest {
     std::map<std::string, std::string, std::less<>> typed;
 
-    void set(const ControlOption& option, std::string text) { typed[std::string(option.name)] = std::move(text); }
+    void set(const ControlOption& option, std::string text) {
+        typed[std::string(option.name)] = std::move(text);
+    }
     const std::string* find(const ControlOption& option) const {
         const auto it = typed.find(option.name);
         return it == typed.end() ? nullptr : &it->second;
@@ -46,7 +48,7 @@ struct ControlValues {
     double amountPercent = 0.0;
     std::int32_t originalAlpha = 0;
     std::int32_t overflow = 0;
-    std::int32_t angle = 0;  // 16.16 degrees
+    std::int32_t angle = 0; // 16.16 degrees
     bool cycleNoise = false;
     std::int32_t revolutions = 0;
 };
@@ -68,7 +70,8 @@ struct ResolvedControls {
 
 // Throws CliError: usage for a bad value (naming the option, the allowed range or the
 // choices), module for declarations that are not what this program drives.
-ResolvedControls ResolveControls(const ControlRequest& request, const standin::ControlSet& declared);
+ResolvedControls ResolveControls(const ControlRequest& request,
+                                 const standin::ControlSet& declared);
 
 // The Amount is a percentage on the current registration's float slider and a
 // fraction in 16.16 (kParamFixedOne is 100 %) on the legacy one's fixed-point slider: the

@@ -45,8 +45,8 @@ int RunDemo(const Arguments& args) {
     std::error_code ec;
     fs::create_directories(folder / "frames", ec);
     if (ec) {
-        throw CliError(kExitUsage, "cannot create the demo folder '" + (folder / "frames").string() + "': " +
-                                       ec.message());
+        throw CliError(kExitUsage, "cannot create the demo folder '" +
+                                       (folder / "frames").string() + "': " + ec.message());
     }
     {
         StagedOutput staged;
@@ -55,18 +55,22 @@ int RunDemo(const Arguments& args) {
     }
 
     SequencePlan plan = PlanSequence(sample, frames, std::string(kDemoFrames), sheet);
-    if (withGif) plan.gif = gif;
+    if (withGif)
+        plan.gif = gif;
     RenderSettings settings;
     settings.values = controls.values;
     settings.angle = controls.angle;
     settings.threads = args.threads;
-    settings.progress = Progress::WantedFor(args.quiet) ? Progress::Style::Bar : Progress::Style::None;
+    settings.progress =
+        Progress::WantedFor(args.quiet) ? Progress::Style::Bar : Progress::Style::None;
     settings.command = "demo";
     RenderSequence(session, plan, settings);
 
-    std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one seamless revolution\n"
+    std::cout << "speklor demo: uniform animation, amount 100 %, original alpha edges, one "
+                 "seamless revolution\n"
               << "  sample         " << PrintableText(sample) << "\n"
-              << "  " << plan.jobs.size() << " frames      " << PrintableText(plan.jobs.front().output) << " to "
+              << "  " << plan.jobs.size() << " frames      "
+              << PrintableText(plan.jobs.front().output) << " to "
               << PrintableText(fs::path(plan.jobs.back().output).filename().string()) << "\n"
               << "  contact sheet  " << PrintableText(sheet) << "\n";
     if (withGif) {

@@ -44,7 +44,8 @@ FramePatternResult ParseFramePattern(std::string_view path) noexcept {
                     return result;
                 }
             }
-            if (!startField(width)) return result;
+            if (!startField(width))
+                return result;
             continue;
         }
         if (c != '%') {
@@ -64,8 +65,8 @@ FramePatternResult ParseFramePattern(std::string_view path) noexcept {
         while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) {
             width = width * 10 + (name[j] - '0');
             if (width > kMaxFrameWidth) {
-                result.error = "frame number field in '" + std::string(name) +
-                               "' is wider than " + std::to_string(kMaxFrameWidth) + " digits";
+                result.error = "frame number field in '" + std::string(name) + "' is wider than " +
+                               std::to_string(kMaxFrameWidth) + " digits";
                 return result;
             }
             ++j;
@@ -75,14 +76,16 @@ FramePatternResult ParseFramePattern(std::string_view path) noexcept {
                            "' has a '%' that is not %d, %0Nd or %%; write %% for a plain %";
             return result;
         }
-        if (!startField(width == 0 ? 1 : width)) return result;
+        if (!startField(width == 0 ? 1 : width))
+            return result;
         i = j + 1;
     }
     return result;
 }
 
 std::string FramePath(const FramePattern& pattern, std::int32_t frame) {
-    if (!pattern.isSequence) return pattern.folder + pattern.prefix;
+    if (!pattern.isSequence)
+        return pattern.folder + pattern.prefix;
     std::string digits = std::to_string(frame < 0 ? 0 : frame);
     if (static_cast<int>(digits.size()) < pattern.width) {
         digits.insert(0, static_cast<std::size_t>(pattern.width) - digits.size(), '0');
@@ -90,26 +93,35 @@ std::string FramePath(const FramePattern& pattern, std::int32_t frame) {
     return pattern.folder + pattern.prefix + digits + pattern.suffix;
 }
 
-std::optional<std::int32_t> MatchFrame(const FramePattern& pattern, std::string_view fileName) noexcept {
-    if (!pattern.isSequence) return std::nullopt;
+std::optional<std::int32_t> MatchFrame(const FramePattern& pattern,
+                                       std::string_view fileName) noexcept {
+    if (!pattern.isSequence)
+        return std::nullopt;
     const std::size_t fixed = pattern.prefix.size() + pattern.suffix.size();
-    if (fileName.size() <= fixed) return std::nullopt;
-    if (fileName.substr(0, pattern.prefix.size()) != pattern.prefix) return std::nullopt;
-    if (fileName.substr(fileName.size() - pattern.suffix.size()) != pattern.suffix) return std::nullopt;
+    if (fileName.size() <= fixed)
+        return std::nullopt;
+    if (fileName.substr(0, pattern.prefix.size()) != pattern.prefix)
+        return std::nullopt;
+    if (fileName.substr(fileName.size() - pattern.suffix.size()) != pattern.suffix)
+        return std::nullopt;
     const std::string_view digits = fileName.substr(pattern.prefix.size(), fileName.size() - fixed);
     // Padding may be wider than any frame number needs; the value itself stays in 32 bits.
-    if (digits.size() > std::max<std::size_t>(10, static_cast<std::size_t>(pattern.width))) return std::nullopt;
+    if (digits.size() > std::max<std::size_t>(10, static_cast<std::size_t>(pattern.width)))
+        return std::nullopt;
     std::int64_t value = 0;
     for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value > INT32_MAX) return std::nullopt;
+    if (value > INT32_MAX)
+        return std::nullopt;
     // Only the canonical spelling: with width 4, "0007" is frame 7 but "07" and
     // "00007" are other files.
-    const std::size_t canonical =
-        std::max<std::size_t>(std::to_string(value).size(), static_cast<std::size_t>(pattern.width));
-    if (digits.size() != canonical) return std::nullopt;
+    const std::size_t canonical = std::max<std::size_t>(std::to_string(value).size(),
+                                                        static_cast<std::size_t>(pattern.width));
+    if (digits.size() != canonical)
+        return std::nullopt;
     return static_cast<std::int32_t>(value);
 }
 

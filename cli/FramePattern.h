@@ -11,16 +11,16 @@
 namespace speklor::cli {
 
 struct FramePattern {
-    std::string folder;  // everything up to and including the last '/', may be empty
-    std::string prefix;  // file name before the frame number ('%%' already resolved)
-    std::string suffix;  // file name after it
-    int width = 0;       // zero-padded digits; larger frame numbers take more
-    bool isSequence = false;  // false: a plain path, `prefix` holds the whole file name
+    std::string folder;      // everything up to and including the last '/', may be empty
+    std::string prefix;      // file name before the frame number ('%%' already resolved)
+    std::string suffix;      // file name after it
+    int width = 0;           // zero-padded digits; larger frame numbers take more
+    bool isSequence = false; // false: a plain path, `prefix` holds the whole file name
 };
 
 struct FramePatternResult {
     FramePattern pattern;
-    std::string error;  // empty on success
+    std::string error; // empty on success
 
     bool ok() const { return error.empty(); }
 };
@@ -36,6 +36,7 @@ std::string FramePath(const FramePattern& pattern, std::int32_t frame);
 
 // The frame number that `fileName` (no folder) stands for, only when FramePath would
 // give exactly that name back ("0007" for width 4, never "07" or "+7").
-std::optional<std::int32_t> MatchFrame(const FramePattern& pattern, std::string_view fileName) noexcept;
+std::optional<std::int32_t> MatchFrame(const FramePattern& pattern,
+                                       std::string_view fileName) noexcept;
 
 } // namespace speklor::cli

@@ -13,11 +13,12 @@ struct Span {
 };
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     void skipSpaces() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
+            ++pos_;
     }
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return atEnd() ? '\0' : text_[pos_]; }
@@ -46,11 +47,12 @@ public:
     }
 
     std::string describePosition() const {
-        if (atEnd()) return " at the end";
+        if (atEnd())
+            return " at the end";
         return " at '" + std::string(text_.substr(pos_, 8)) + "'";
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -61,20 +63,25 @@ bool ParseSpan(Scanner& in, Span& span, std::string& error) {
         error = "frame numbers start at 0 (negative frames are not supported)";
         return false;
     }
-    if (!in.number(span.first, error, "a frame number")) return false;
+    if (!in.number(span.first, error, "a frame number"))
+        return false;
     span.last = span.first;
     span.step = 1;
-    if (in.peek() != '-') return true;
+    if (in.peek() != '-')
+        return true;
     in.advance();
-    if (!in.number(span.last, error, "the last frame of a range")) return false;
+    if (!in.number(span.last, error, "the last frame of a range"))
+        return false;
     if (span.last < span.first) {
         error = "range " + std::to_string(span.first) + "-" + std::to_string(span.last) +
                 " runs backwards; write the lower frame first";
         return false;
     }
-    if (in.peek() != 'x' && in.peek() != 'X') return true;
+    if (in.peek() != 'x' && in.peek() != 'X')
+        return true;
     in.advance();
-    if (!in.number(span.step, error, "a step after 'x'")) return false;
+    if (!in.number(span.step, error, "a step after 'x'"))
+        return false;
     if (span.step == 0) {
         error = "a step of 0 never advances; use 1 or more";
         return false;
@@ -96,7 +103,8 @@ FrameRangeResult ParseFrameRange(std::string_view text) noexcept {
     }
     while (true) {
         Span span{};
-        if (!ParseSpan(in, span, result.error)) return result;
+        if (!ParseSpan(in, span, result.error))
+            return result;
         // Counted before anything is allocated, so "0-999999999" costs nothing.
         const std::int64_t count = (span.last - span.first) / span.step + 1;
         total += static_cast<std::size_t>(count);
@@ -105,7 +113,8 @@ FrameRangeResult ParseFrameRange(std::string_view text) noexcept {
             return result;
         }
         spans.push_back(span);
-        if (in.atEnd()) break;
+        if (in.atEnd())
+            break;
         if (in.peek() != ',') {
             result.error = "unexpected character" + in.describePosition() +
                            "; write frames like 1-48, 1-48x2 or 1,5,10-20";
@@ -128,19 +137,24 @@ FrameRangeResult ParseFrameRange(std::string_view text) noexcept {
 std::string FrameRangeText(const std::vector<std::int32_t>& frames) {
     std::string text;
     for (std::size_t i = 0; i < frames.size();) {
-        if (!text.empty()) text += ',';
+        if (!text.empty())
+            text += ',';
         text += std::to_string(frames[i]);
         // Three frames make a run of any step; two only a run of 1.
         std::size_t last = i;
-        const std::int64_t step = i + 1 < frames.size() ? std::int64_t{frames[i + 1]} - frames[i] : 0;
+        const std::int64_t step =
+            i + 1 < frames.size() ? std::int64_t{frames[i + 1]} - frames[i] : 0;
         if (i + 2 < frames.size() && std::int64_t{frames[i + 2]} - frames[i + 1] == step) {
-            while (last + 1 < frames.size() && std::int64_t{frames[last + 1]} - frames[last] == step) ++last;
+            while (last + 1 < frames.size() &&
+                   std::int64_t{frames[last + 1]} - frames[last] == step)
+                ++last;
         } else if (step == 1) {
             last = i + 1;
         }
         if (last > i) {
             text += '-' + std::to_string(frames[last]);
-            if (step != 1) text += 'x' + std::to_string(step);
+            if (step != 1)
+                text += 'x' + std::to_string(step);
         }
         i = last + 1;
     }
@@ -151,8 +165,8 @@ std::string FramesNamed(const std::vector<std::int32_t>& frames, std::size_t mos
     std::string text = FrameRangeText(frames);
     if (text.size() > most) {
         const std::size_t comma = text.rfind(',', most);
-        text = text.substr(0, comma == std::string::npos ? most : comma) + ",... (" + std::to_string(frames.size()) +
-               " frames)";
+        text = text.substr(0, comma == std::string::npos ? most : comma) + ",... (" +
+               std::to_string(frames.size()) + " frames)";
     }
     return (frames.size() == 1 ? "frame " : "frames ") + text;
 }

@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxFrames = 100000;
 inline constexpr std::int64_t kMaxFrameNumber = 999999999;
 
 struct FrameRangeResult {
-    std::vector<std::int32_t> frames;  // ascending, each frame once
-    std::string error;                 // empty on success
+    std::vector<std::int32_t> frames; // ascending, each frame once
+    std::string error;                // empty on success
 
     bool ok() const { return error.empty(); }
 };

@@ -42,18 +42,21 @@ std::string Extension(const std::string& path) {
 }
 
 bool FloatingPoint(const OIIO::ImageSpec& spec) {
-    if (spec.format.is_floating_point()) return true;
+    if (spec.format.is_floating_point())
+        return true;
     for (const OIIO::TypeDesc& type : spec.channelformats)
-        if (type.is_floating_point()) return true;
+        if (type.is_floating_point())
+            return true;
     return false;
 }
 
 // Read with oiio:UnassociatedAlpha asked for, a file's readers flag the alpha they
 // keep straight; alpha without that flag is premultiplied (OpenEXR always is).
 AlphaAssociation InputAssociation(const OIIO::ImageSpec& spec) {
-    if (spec.alpha_channel < 0 || spec.alpha_channel >= spec.nchannels) return AlphaAssociation::None;
+    if (spec.alpha_channel < 0 || spec.alpha_channel >= spec.nchannels)
+        return AlphaAssociation::None;
     return spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0 ? AlphaAssociation::Unassociated
-                                                                     : AlphaAssociation::Associated;
+                                                                    : AlphaAssociation::Associated;
 }
 
 // What the output formats do with the bytes handed to them, by the library's format
@@ -64,7 +67,7 @@ struct FormatFacts {
     std::string_view name;
     std::string_view title;
     AlphaAssociation alpha;
-    std::string_view changes;  // what the writer changes, or empty
+    std::string_view changes; // what the writer changes, or empty
 };
 
 constexpr FormatFacts kFormatFacts[] = {
@@ -74,7 +77,8 @@ constexpr FormatFacts kFormatFacts[] = {
     {"targa", "Targa", AlphaAssociation::Unassociated, ""},
     {"jpeg2000", "JPEG 2000", AlphaAssociation::Unassociated, ""},
     {"webp", "WebP", AlphaAssociation::None,
-     "keeps alpha exactly but not the colour bytes: the library's WebP writer is lossy and divides colour by "
+     "keeps alpha exactly but not the colour bytes: the library's WebP writer is lossy and divides "
+     "colour by "
      "alpha"},
     {"heif", "HEIF", AlphaAssociation::None,
      "holds neither alpha nor colour exactly: the library's HEIF writer is lossy"},
@@ -82,7 +86,8 @@ constexpr FormatFacts kFormatFacts[] = {
 
 const FormatFacts* FactsOf(const std::string& format) {
     for (const FormatFacts& facts : kFormatFacts)
-        if (facts.name == format) return &facts;
+        if (facts.name == format)
+            return &facts;
     return nullptr;
 }
 
@@ -92,9 +97,11 @@ AlphaAssociation FormatAssociationOf(const std::string& format) {
 }
 
 std::string FormatTitle(const std::string& format) {
-    if (const FormatFacts* facts = FactsOf(format)) return std::string(facts->title);
+    if (const FormatFacts* facts = FactsOf(format))
+        return std::string(facts->title);
     std::string upper = format;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
@@ -108,10 +115,13 @@ std::string OneLine(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (!line.empty()) return line;
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty())
+            return line;
         start = end + 1;
     }
     return "unknown error";
@@ -120,8 +130,8 @@ std::string OneLine(const std::string& text) {
 void CheckRowAddressing(const std::string& path, long long width, long long height) {
     constexpr long long kLimit = std::numeric_limits<std::int32_t>::max();
     if (width <= 0 || height <= 0) {
-        throw CliError(kExitRender, "'" + path + "' has no pixels (" + std::to_string(width) + " x " +
-                                        std::to_string(height) + ")");
+        throw CliError(kExitRender, "'" + path + "' has no pixels (" + std::to_string(width) +
+                                        " x " + std::to_string(height) + ")");
     }
     // The module addresses row r at data + rowBytes * r with a signed 32-bit product.
     const long long rowBytes = width * kBytesPerPixel;
@@ -147,8 +157,10 @@ ImageSize ReadImageSize(const std::string& path) {
 }
 
 std::string ChannelsText(const ImageSize& size) {
-    if (!size.floatingPoint) return std::to_string(size.bitsPerChannel) + "-bit";
-    return size.bitsPerChannel == 16 ? "half-float" : std::to_string(size.bitsPerChannel) + "-bit float";
+    if (!size.floatingPoint)
+        return std::to_string(size.bitsPerChannel) + "-bit";
+    return size.bitsPerChannel == 16 ? "half-float"
+                                     : std::to_string(size.bitsPerChannel) + "-bit float";
 }
 
 AlphaAssociation FormatAssociation(const std::string& path) {
@@ -167,14 +179,17 @@ std::string FormatChangeNote(const std::string& output) {
         return "";
     }
     const FormatFacts* facts = FactsOf(out->format_name());
-    if (!facts || facts->changes.empty()) return "";
-    return "'" + PrintableText(output) + "' " + std::string(facts->changes) + "; write .png, .tif or .exr to keep every byte";
+    if (!facts || facts->changes.empty())
+        return "";
+    return "'" + PrintableText(output) + "' " + std::string(facts->changes) +
+           "; write .png, .tif or .exr to keep every byte";
 }
 
-std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha, const std::string& output) {
+std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha,
+                            const std::string& output) {
     const AlphaAssociation held = FormatAssociation(output);
-    if (inputAlpha == AlphaAssociation::None || held == AlphaAssociation::None || held == AlphaAssociation::Either ||
-        held == inputAlpha) {
+    if (inputAlpha == AlphaAssociation::None || held == AlphaAssociation::None ||
+        held == AlphaAssociation::Either || held == inputAlpha) {
         return "";
     }
     auto out = OIIO::ImageOutput::create(output);
@@ -184,11 +199,14 @@ std::string AssociationNote(const std::string& input, AlphaAssociation inputAlph
     if (inputAlpha == AlphaAssociation::Associated) {
         return in + " has associated (premultiplied) alpha, and " + format +
                " holds only unassociated alpha: " + to +
-               " keeps the colour bytes as they are, so other programs read its colour darker where alpha is "
+               " keeps the colour bytes as they are, so other programs read its colour darker "
+               "where alpha is "
                "below 1; write .tif or .exr to keep the association";
     }
-    return in + " has unassociated alpha, and " + format + " holds only associated (premultiplied) alpha: " + to +
-           " keeps the colour bytes as they are, so other programs read its colour brighter where alpha is "
+    return in + " has unassociated alpha, and " + format +
+           " holds only associated (premultiplied) alpha: " + to +
+           " keeps the colour bytes as they are, so other programs read its colour brighter where "
+           "alpha is "
            "below 1; write .tif or .png to keep the association";
 }
 
@@ -204,21 +222,28 @@ void CheckInputFile(const std::string& path) {
             throw CliError(kExitUsage, "input '" + path + "' is a symbolic link to '" + target +
                                            "', which does not exist; check the link");
         }
-        if (error == ENOENT) throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
+        if (error == ENOENT)
+            throw CliError(kExitUsage, "input '" + path + "' does not exist; check the path");
         if (error == EACCES) {
-            throw CliError(kExitRender, "cannot read '" + path + "': " + reason + "; check the permissions of its folders");
+            throw CliError(kExitRender, "cannot read '" + path + "': " + reason +
+                                            "; check the permissions of its folders");
         }
         if (error == ENAMETOOLONG) {
             // The name itself would fill the terminal.
             throw CliError(kExitUsage, "input '" + PrintablePrefix(path, kNameShown) + "' (" +
-                                           std::to_string(path.size()) + " bytes): " + reason + "; check the path");
+                                           std::to_string(path.size()) + " bytes): " + reason +
+                                           "; check the path");
         }
-        if (error == ELOOP || error == ENOTDIR) throw CliError(kExitUsage, "input '" + path + "': " + reason + "; check the path");
+        if (error == ELOOP || error == ENOTDIR)
+            throw CliError(kExitUsage, "input '" + path + "': " + reason + "; check the path");
         throw CliError(kExitRender, "cannot read '" + path + "': " + reason);
     }
-    if (S_ISDIR(st.st_mode)) throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
+    if (S_ISDIR(st.st_mode))
+        throw CliError(kExitUsage, "input '" + path + "' is a folder; give an image file");
     if (!S_ISREG(st.st_mode)) {
-        throw CliError(kExitUsage, "input '" + path + "' is not a regular file (a device or pipe); give an image file");
+        throw CliError(kExitUsage,
+                       "input '" + path +
+                           "' is not a regular file (a device or pipe); give an image file");
     }
 }
 
@@ -226,7 +251,8 @@ LoadedImage ReadImage(const std::string& path) {
     CheckInputFile(path);
     // The image library says only that it could not open the file; the reason helps.
     if (::access(path.c_str(), R_OK) != 0) {
-        throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) + "; check its permissions");
+        throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) +
+                                        "; check its permissions");
     }
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
@@ -244,18 +270,22 @@ LoadedImage ReadImage(const std::string& path) {
     }
 
     int alpha = spec.alpha_channel;
-    if (alpha >= spec.nchannels) alpha = -1;
+    if (alpha >= spec.nchannels)
+        alpha = -1;
     // The colour channels are the first three that are not alpha; one left over (grey)
     // stands for all three, and an image of alpha alone is black.
     int colour[3] = {-1, -1, -1};
     int found = 0;
     for (int c = 0; c < spec.nchannels && found < 3; ++c) {
-        if (c != alpha) colour[found++] = c;
+        if (c != alpha)
+            colour[found++] = c;
     }
-    for (int i = found; i < 3 && found > 0; ++i) colour[i] = colour[found == 2 ? i - 1 : 0];
+    for (int i = found; i < 3 && found > 0; ++i)
+        colour[i] = colour[found == 2 ? i - 1 : 0];
     // Only the channels up to the last one used are read: an EXR may carry many more.
     int channels = alpha + 1;
-    for (int c : colour) channels = std::max(channels, c + 1);
+    for (int c : colour)
+        channels = std::max(channels, c + 1);
 
     // calloc, not a zero-filled vector: a large block comes as fresh zero pages from
     // the system, committed only when the decoder fills them, so a tiny file whose
@@ -263,7 +293,8 @@ LoadedImage ReadImage(const std::string& path) {
     const std::unique_ptr<std::uint8_t[], FreeBlock> file(static_cast<std::uint8_t*>(
         std::calloc(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height),
                     static_cast<std::size_t>(channels))));
-    if (!file) throw std::bad_alloc();
+    if (!file)
+        throw std::bad_alloc();
     // Some readers (TIFF) report a strip cut short only as an error message and still
     // return success, with the missing rows left as they were.
     const auto check = [&](bool read) {
@@ -280,33 +311,43 @@ LoadedImage ReadImage(const std::string& path) {
         // Read as float and converted as read_image converts to 8 bits (through float
         // for every type), so the values are the same; on the way, what 8 bits cannot
         // hold is counted.
-        std::vector<char> used(static_cast<std::size_t>(channels), 0);  // not vector<bool>: read per value
-        if (alpha >= 0) used[static_cast<std::size_t>(alpha)] = 1;
+        std::vector<char> used(static_cast<std::size_t>(channels),
+                               0); // not vector<bool>: read per value
+        if (alpha >= 0)
+            used[static_cast<std::size_t>(alpha)] = 1;
         for (int c : colour)
-            if (c >= 0) used[static_cast<std::size_t>(c)] = 1;
-        const std::size_t rowValues = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
-        int rows = static_cast<int>(std::clamp<std::size_t>(kFloatBlockBytes / (rowValues * sizeof(float)), 1,
-                                                            static_cast<std::size_t>(spec.height)));
+            if (c >= 0)
+                used[static_cast<std::size_t>(c)] = 1;
+        const std::size_t rowValues =
+            static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
+        int rows =
+            static_cast<int>(std::clamp<std::size_t>(kFloatBlockBytes / (rowValues * sizeof(float)),
+                                                     1, static_cast<std::size_t>(spec.height)));
         // A tiled file is read by whole rows of tiles.
-        if (spec.tile_width > 0 && spec.tile_height > 0) rows = std::max(1, rows / spec.tile_height) * spec.tile_height;
+        if (spec.tile_width > 0 && spec.tile_height > 0)
+            rows = std::max(1, rows / spec.tile_height) * spec.tile_height;
         const std::unique_ptr<float[], FreeBlock> block(static_cast<float*>(
             std::calloc(rowValues * static_cast<std::size_t>(rows), sizeof(float))));
-        if (!block) throw std::bad_alloc();
+        if (!block)
+            throw std::bad_alloc();
         ClampedValues& clamped = result.clamped;
         for (int y = 0; y < spec.height; y += rows) {
             const int n = std::min(rows, spec.height - y);
             if (spec.tile_width > 0 && spec.tile_height > 0) {
-                check(in->read_tiles(0, 0, spec.x, spec.x + spec.width, spec.y + y, spec.y + y + n, spec.z,
-                                     spec.z + 1, 0, channels, OIIO::TypeDesc::FLOAT, block.get()));
+                check(in->read_tiles(0, 0, spec.x, spec.x + spec.width, spec.y + y, spec.y + y + n,
+                                     spec.z, spec.z + 1, 0, channels, OIIO::TypeDesc::FLOAT,
+                                     block.get()));
             } else {
-                check(in->read_scanlines(0, 0, spec.y + y, spec.y + y + n, spec.z, 0, channels, OIIO::TypeDesc::FLOAT,
-                                         block.get()));
+                check(in->read_scanlines(0, 0, spec.y + y, spec.y + y + n, spec.z, 0, channels,
+                                         OIIO::TypeDesc::FLOAT, block.get()));
             }
             const std::size_t values = rowValues * static_cast<std::size_t>(n);
-            for (std::size_t pixel = 0; pixel < values; pixel += static_cast<std::size_t>(channels)) {
+            for (std::size_t pixel = 0; pixel < values;
+                 pixel += static_cast<std::size_t>(channels)) {
                 for (std::size_t c = 0; c < used.size(); ++c) {
                     const float value = block[pixel + c];
-                    if (!used[c] || (value >= 0.0f && value <= 1.0f)) continue;
+                    if (!used[c] || (value >= 0.0f && value <= 1.0f))
+                        continue;
                     if (std::isnan(value)) {
                         ++clamped.notANumber;
                     } else if (value > 1.0f) {
@@ -316,10 +357,12 @@ LoadedImage ReadImage(const std::string& path) {
                     }
                 }
             }
-            if (!OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, block.get(), OIIO::TypeDesc::UINT8,
+            if (!OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, block.get(),
+                                            OIIO::TypeDesc::UINT8,
                                             file.get() + rowValues * static_cast<std::size_t>(y),
                                             static_cast<int>(values))) {
-                throw CliError(kExitRender, "cannot read '" + path + "': its values cannot be converted to 8 bits");
+                throw CliError(kExitRender, "cannot read '" + path +
+                                                "': its values cannot be converted to 8 bits");
             }
         }
         clamped.frames = clamped.total() > 0 ? 1 : 0;
@@ -327,7 +370,8 @@ LoadedImage ReadImage(const std::string& path) {
     in->close();
 
     result.image = ArgbImage(spec.width, spec.height);
-    const std::size_t count = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
+    const std::size_t count =
+        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
     const std::uint8_t* src = file.get();
     std::uint8_t* dst = result.image.pixels.data();
     for (std::size_t i = 0; i < count; ++i, src += channels, dst += 4) {
@@ -336,17 +380,19 @@ LoadedImage ReadImage(const std::string& path) {
         dst[2] = colour[1] >= 0 ? src[colour[1]] : 0;
         dst[3] = colour[2] >= 0 ? src[colour[2]] : 0;
     }
-    result.origin = ImageOrigin{spec.x,          spec.y,           spec.full_x,           spec.full_y,
-                                spec.full_width, spec.full_height, InputAssociation(spec)};
+    result.origin =
+        ImageOrigin{spec.x,          spec.y,           spec.full_x,           spec.full_y,
+                    spec.full_width, spec.full_height, InputAssociation(spec)};
     return result;
 }
 
 void CheckWritableFormat(const std::string& path, bool needsAlpha) {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) {
-        OIIO::geterror();  // clear it; our message says what to do
-        throw CliError(kExitUsage, "cannot write '" + path + "': no image format for the extension '" +
-                                       Extension(path) + "'; use .png, .tif, .exr or another format with alpha");
+        OIIO::geterror(); // clear it; our message says what to do
+        throw CliError(kExitUsage, "cannot write '" + path +
+                                       "': no image format for the extension '" + Extension(path) +
+                                       "'; use .png, .tif, .exr or another format with alpha");
     }
     if (needsAlpha && !out->supports("alpha")) {
         throw CliError(kExitUsage, "cannot write '" + path + "': the " + out->format_name() +
@@ -359,7 +405,8 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
                 const ImageOrigin* origin, const OutputCompression* compression) {
     auto out = OIIO::ImageOutput::create(formatPath);
     if (!out) {
-        throw CliError(kExitRender, "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));
+        throw CliError(kExitRender,
+                       "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));
     }
     OIIO::ImageSpec spec(image.width, image.height, 4, OIIO::TypeDesc::UINT8);
     spec.channelnames = {"R", "G", "B", "A"};
@@ -376,7 +423,8 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     // can say it; where it cannot, the program's note says so.
     const bool associated = origin && origin->alpha == AlphaAssociation::Associated &&
                             FormatAssociationOf(out->format_name()) == AlphaAssociation::Either;
-    if (!associated) spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (!associated)
+        spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
     DropVaryingMetadata(spec);
     std::vector<std::uint8_t> rgba(image.pixels.size());
@@ -389,7 +437,8 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     }
     WriteCheckedImage(*out, formatPath, writePath, [&](const std::string& name) {
         // close() even after a failure: it releases the library's hold on the file.
-        const bool written = out->open(name, spec) && out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
+        const bool written =
+            out->open(name, spec) && out->write_image(OIIO::TypeDesc::UINT8, rgba.data());
         return out->close() && written;
     });
 }

@@ -15,25 +15,25 @@ namespace speklor::cli {
 
 // How a file's colour relates to its alpha.
 enum class AlphaAssociation {
-    None,          // no alpha channel (an input), or a format with no such flag (an output)
-    Unassociated,  // straight colour
-    Associated,    // premultiplied colour
-    Either,        // an output format flagged with the input's (TIFF)
+    None,         // no alpha channel (an input), or a format with no such flag (an output)
+    Unassociated, // straight colour
+    Associated,   // premultiplied colour
+    Either,       // an output format flagged with the input's (TIFF)
 };
 
 // What of the input file the output keeps besides the pixels.
 struct ImageOrigin {
-    int x = 0, y = 0;                  // data window origin (EXR and TIFF may move it)
+    int x = 0, y = 0; // data window origin (EXR and TIFF may move it)
     int fullX = 0, fullY = 0, fullWidth = 0, fullHeight = 0;
     AlphaAssociation alpha = AlphaAssociation::None;
 };
 
 // Float values that 8 bits cannot hold, counted as they were read.
 struct ClampedValues {
-    long long above = 0;       // above 1, made 1
-    long long below = 0;       // below 0, made 0
-    long long notANumber = 0;  // NaN, made 0
-    long long frames = 0;      // images that held any of them
+    long long above = 0;      // above 1, made 1
+    long long below = 0;      // below 0, made 0
+    long long notANumber = 0; // NaN, made 0
+    long long frames = 0;     // images that held any of them
 
     long long total() const { return above + below + notANumber; }
     ClampedValues& operator+=(const ClampedValues& other) {
@@ -48,7 +48,7 @@ struct ClampedValues {
 struct LoadedImage {
     ArgbImage image;
     ImageOrigin origin;
-    ClampedValues clamped;  // of the colour and alpha channels read
+    ClampedValues clamped; // of the colour and alpha channels read
 };
 
 // OpenImageIO's messages may run over several lines, the first being the reason and
@@ -62,16 +62,16 @@ std::string OneLine(const std::string& text);
 // searched, or a failing disk, is a read error.
 void CheckInputFile(const std::string& path);
 
-// Reads the first image of `path` (checked as CheckInputFile does): any channel count (grey, grey + alpha, RGB, RGBA,
-// more), any bit depth, converted to 8 bits; no alpha channel gives an opaque image.
-// Float values outside 0 to 1 are clamped and NaN reads as 0, each counted.
-// Throws CliError: a missing file is a usage error, anything else a render error.
+// Reads the first image of `path` (checked as CheckInputFile does): any channel count (grey, grey +
+// alpha, RGB, RGBA, more), any bit depth, converted to 8 bits; no alpha channel gives an opaque
+// image. Float values outside 0 to 1 are clamped and NaN reads as 0, each counted. Throws CliError:
+// a missing file is a usage error, anything else a render error.
 LoadedImage ReadImage(const std::string& path);
 
 struct ImageSize {
     long long width = 0;
     long long height = 0;
-    int bitsPerChannel = 0;  // of the file's pixels; the module works in 8
+    int bitsPerChannel = 0; // of the file's pixels; the module works in 8
     bool floatingPoint = false;
     AlphaAssociation alpha = AlphaAssociation::None;
 };
@@ -94,7 +94,8 @@ std::string FormatChangeNote(const std::string& output);
 // A note, or "" for none, when `output` holds another association of alpha than
 // `input` (whose header says it has `inputAlpha`): its colour bytes are those of the
 // input all the same, so other programs read them differently.
-std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha, const std::string& output);
+std::string AssociationNote(const std::string& input, AlphaAssociation inputAlpha,
+                            const std::string& output);
 
 // Refuses, before any work, a width and height whose rows the module cannot address
 // with its signed 32-bit row offsets.
@@ -108,6 +109,7 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha = true);
 // names (the two differ while writing under a temporary name), compressed as
 // `compression` says, or by default as ApplyCompression chooses.
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
-                const ImageOrigin* origin = nullptr, const OutputCompression* compression = nullptr);
+                const ImageOrigin* origin = nullptr,
+                const OutputCompression* compression = nullptr);
 
 } // namespace speklor::cli

@@ -16,13 +16,16 @@
 namespace speklor::cli {
 namespace {
 
-std::string Fixed(std::int32_t v) { return NumberText(static_cast<double>(v) / kParamFixedOne); }
+std::string Fixed(std::int32_t v) {
+    return NumberText(static_cast<double>(v) / kParamFixedOne);
+}
 
 void PrintControl(std::ostream& os, std::int32_t position, const standin::DeclaredControl& c,
                   const std::string& contextualNames) {
     const ParamDef& d = c.def;
     std::string name = c.name();
-    if (d.kind == ParamKind::Checkbox && !c.secondText.empty()) name = "\"" + name + "\", label " + c.secondText;
+    if (d.kind == ParamKind::Checkbox && !c.secondText.empty())
+        name = "\"" + name + "\", label " + c.secondText;
     os << "    " << position << "  " << PrintableText(name) << "\n      ";
     switch (d.kind) {
     case ParamKind::Popup: {
@@ -33,42 +36,58 @@ void PrintControl(std::ostream& os, std::int32_t position, const standin::Declar
             if (entry == "(-") {
                 os << " (divider)";
             } else {
-                os << " " << PrintableText(entry) << " [" << PrintableText(OptionSpelling(entry)) << "]";
+                os << " " << PrintableText(entry) << " [" << PrintableText(OptionSpelling(entry))
+                   << "]";
             }
             ++value;
         }
         break;
     }
     case ParamKind::FloatSlider:
-        os << "float slider, limits " << NumberText(d.u.floatSlider.validMin) << " to " << NumberText(d.u.floatSlider.validMax)
-           << ", slider " << NumberText(d.u.floatSlider.sliderMin) << " to " << NumberText(d.u.floatSlider.sliderMax)
-           << ", default " << NumberText(d.u.floatSlider.defaultValue) << ", precision " << d.u.floatSlider.precision;
-        if (d.id == kAmountOption.controlId) os << " (percent)";
+        os << "float slider, limits " << NumberText(d.u.floatSlider.validMin) << " to "
+           << NumberText(d.u.floatSlider.validMax) << ", slider "
+           << NumberText(d.u.floatSlider.sliderMin) << " to "
+           << NumberText(d.u.floatSlider.sliderMax) << ", default "
+           << NumberText(d.u.floatSlider.defaultValue) << ", precision "
+           << d.u.floatSlider.precision;
+        if (d.id == kAmountOption.controlId)
+            os << " (percent)";
         break;
     case ParamKind::FixedSlider:
-        os << "16.16 fixed-point slider, limits " << Fixed(d.u.slider.validMin) << " to " << Fixed(d.u.slider.validMax)
-           << ", slider " << Fixed(d.u.slider.sliderMin) << " to " << Fixed(d.u.slider.sliderMax) << ", default "
-           << Fixed(d.u.slider.defaultValue) << ", precision " << d.u.slider.precision;
-        if (d.id == kAmountOption.controlId) os << " (1.0 is 100 %)";
+        os << "16.16 fixed-point slider, limits " << Fixed(d.u.slider.validMin) << " to "
+           << Fixed(d.u.slider.validMax) << ", slider " << Fixed(d.u.slider.sliderMin) << " to "
+           << Fixed(d.u.slider.sliderMax) << ", default " << Fixed(d.u.slider.defaultValue)
+           << ", precision " << d.u.slider.precision;
+        if (d.id == kAmountOption.controlId)
+            os << " (1.0 is 100 %)";
         break;
     case ParamKind::IntSlider:
-        os << "integer slider, limits " << d.u.slider.validMin << " to " << d.u.slider.validMax << ", slider "
-           << d.u.slider.sliderMin << " to " << d.u.slider.sliderMax << ", default " << d.u.slider.defaultValue;
+        os << "integer slider, limits " << d.u.slider.validMin << " to " << d.u.slider.validMax
+           << ", slider " << d.u.slider.sliderMin << " to " << d.u.slider.sliderMax << ", default "
+           << d.u.slider.defaultValue;
         break;
     case ParamKind::Angle:
         os << "angle (16.16 degrees), default " << Fixed(d.u.angle.defaultValue);
-        if (!contextualNames.empty()) os << ", shown as " << PrintableText(contextualNames);
+        if (!contextualNames.empty())
+            os << ", shown as " << PrintableText(contextualNames);
         break;
     case ParamKind::Checkbox:
         os << "checkbox, default " << ((d.u.checkbox.defaultValue & 0xFF) ? "on" : "off");
         break;
-    case ParamKind::GroupStart: os << "group start"; break;
-    case ParamKind::GroupEnd: os << "group end"; break;
-    default: os << "kind " << static_cast<int>(d.kind); break;
+    case ParamKind::GroupStart:
+        os << "group start";
+        break;
+    case ParamKind::GroupEnd:
+        os << "group end";
+        break;
+    default:
+        os << "kind " << static_cast<int>(d.kind);
+        break;
     }
     if (const ControlOption* option = OptionForControl(d.id)) {
         os << "; set with " << option->name;
-        if (!option->typeName.empty()) os << " " << option->typeName;
+        if (!option->typeName.empty())
+            os << " " << option->typeName;
     }
     os << "\n";
 }
@@ -79,10 +98,12 @@ std::string ContextualNames(ModuleSession& session) {
     std::string text;
     std::string last;
     const std::optional<std::int32_t> noise = session.declared().positionOf(kNoiseOption.controlId);
-    if (!noise) return text;
+    if (!noise)
+        return text;
     for (const Choice& choice : PopupChoices(session.declared().at(*noise))) {
         const std::string name = session.angleNameFor(choice.value);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         if (name == last) {
             text += ", " + choice.text;
         } else {
@@ -95,18 +116,23 @@ std::string ContextualNames(ModuleSession& session) {
 
 } // namespace
 
-std::vector<OptionChoices> DeclaredChoices(const std::optional<std::string>& module, std::string* moduleName) {
+std::vector<OptionChoices> DeclaredChoices(const std::optional<std::string>& module,
+                                           std::string* moduleName) {
     const ModuleSession session(ResolveModulePath(module), false);
-    if (moduleName) *moduleName = session.path().filename().string();
+    if (moduleName)
+        *moduleName = session.path().filename().string();
     std::vector<OptionChoices> all;
     for (const ControlOption* option : kControlOptions) {
-        const std::optional<std::int32_t> position = session.declared().positionOf(option->controlId);
-        if (!position || session.declared().at(*position).kind() != ParamKind::Popup) continue;
+        const std::optional<std::int32_t> position =
+            session.declared().positionOf(option->controlId);
+        if (!position || session.declared().at(*position).kind() != ParamKind::Popup)
+            continue;
         const standin::DeclaredControl& control = session.declared().at(*position);
         OptionChoices choices{std::string(option->name), {}, {}};
         for (const Choice& choice : PopupChoices(control)) {
             choices.spellings.push_back(OptionSpelling(choice.text));
-            if (choice.value == control.def.u.popup.defaultChoice) choices.defaultSpelling = choices.spellings.back();
+            if (choice.value == control.def.u.popup.defaultChoice)
+                choices.defaultSpelling = choices.spellings.back();
         }
         all.push_back(std::move(choices));
     }
@@ -122,12 +148,14 @@ void PrintDeclaredChoices(std::ostream& os, const std::optional<std::string>& mo
             os << "  " << choices.option << std::string(18 - choices.option.size(), ' ');
             for (std::size_t i = 0; i < choices.spellings.size(); ++i) {
                 os << (i ? ", " : "") << PrintableText(choices.spellings[i]);
-                if (choices.spellings[i] == choices.defaultSpelling) os << " (default)";
+                if (choices.spellings[i] == choices.defaultSpelling)
+                    os << " (default)";
             }
             os << "\n";
         }
     } catch (const std::exception& e) {
-        os << "Choices: not listed, the module cannot be loaded: " << PrintableText(e.what()) << "\n";
+        os << "Choices: not listed, the module cannot be loaded: " << PrintableText(e.what())
+           << "\n";
     }
 }
 
@@ -143,8 +171,8 @@ int RunInfo(const Arguments& args) {
     std::optional<CliError> loadError;
     os << "module " << PrintableText(path.string()) << "\n";
     for (const standin::RegistrationRecord& r : registrations) {
-        os << "\nregistration " << r.listId << (r.legacy ? " (legacy, speklor render --legacy)" : " (current)")
-           << "\n";
+        os << "\nregistration " << r.listId
+           << (r.legacy ? " (legacy, speklor render --legacy)" : " (current)") << "\n";
         os << "  display name  " << PrintableText(standin::DefaultText(r.displayName)) << "   ["
            << PrintableText(r.displayName) << "]\n";
         os << "  category      " << PrintableText(standin::DefaultText(r.category)) << "   ["
@@ -152,7 +180,8 @@ int RunInfo(const Arguments& args) {
         os << "  entry         " << PrintableText(r.entryName) << "\n";
         os << "  match name    " << PrintableText(r.matchName) << "\n";
         os << "  version       " << standin::HexWord(r.version) << "\n";
-        os << "  global flags  " << standin::HexWord(r.globalFlags) << ", second word " << standin::HexWord(r.globalFlags2) << "\n";
+        os << "  global flags  " << standin::HexWord(r.globalFlags) << ", second word "
+           << standin::HexWord(r.globalFlags2) << "\n";
         // The registrations are read without loading the module; the controls need it
         // loaded, which a module built for another system cannot be.
         try {
@@ -165,11 +194,13 @@ int RunInfo(const Arguments& args) {
             }
         } catch (const CliError& e) {
             os << "  controls: not available, the module could not be set up here\n";
-            if (!loadError) loadError = e;
+            if (!loadError)
+                loadError = e;
         }
     }
     std::cout << os.str() << std::flush;
-    if (loadError) throw *loadError;
+    if (loadError)
+        throw *loadError;
     return kExitOk;
 }
 

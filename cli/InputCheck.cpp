@@ -17,13 +17,15 @@ namespace {
 void CheckReadable(const std::string& path) {
     CheckInputFile(path);
     if (::access(path.c_str(), R_OK) != 0) {
-        throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) + "; check its permissions");
+        throw CliError(kExitRender, "cannot read '" + path + "': " + std::strerror(errno) +
+                                        "; check its permissions");
     }
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
         std::string reason = OIIO::geterror();
         reason = reason.substr(0, reason.find('\n'));
-        throw CliError(kExitRender, "cannot read '" + path + "': " + (reason.empty() ? "not an image" : reason));
+        throw CliError(kExitRender,
+                       "cannot read '" + path + "': " + (reason.empty() ? "not an image" : reason));
     }
     CheckRowAddressing(path, in->spec().width, in->spec().height);
 }
@@ -33,7 +35,8 @@ void CheckReadable(const std::string& path) {
 void CheckInputsReadable(const SequencePlan& plan) {
     for (const FrameJob& job : plan.jobs) {
         CheckReadable(job.input);
-        if (plan.stillInput) return;  // one file for every frame
+        if (plan.stillInput)
+            return; // one file for every frame
     }
 }
 

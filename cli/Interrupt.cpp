@@ -18,7 +18,8 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 void Say(std::string_view text) noexcept {
     while (!text.empty()) {
         const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -39,15 +40,22 @@ void CatchInterrupts() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;  // the other threads' reads and writes go on undisturbed
+    action.sa_flags = SA_RESTART; // the other threads' reads and writes go on undisturbed
     // SIGHUP: the terminal went away.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
-bool Interrupted() noexcept { return gInterrupted.load(); }
+bool Interrupted() noexcept {
+    return gInterrupted.load();
+}
 
-InterruptWatch::InterruptWatch() noexcept { gWatches.fetch_add(1); }
-InterruptWatch::~InterruptWatch() { gWatches.fetch_sub(1); }
+InterruptWatch::InterruptWatch() noexcept {
+    gWatches.fetch_add(1);
+}
+InterruptWatch::~InterruptWatch() {
+    gWatches.fetch_sub(1);
+}
 
 void ExitInterrupted(const std::string& command) noexcept {
     std::string what;
@@ -61,7 +69,9 @@ void ExitInterrupted(const std::string& command) noexcept {
 void ExitInterrupted(const std::string& command, const std::string& what) noexcept {
     std::string line;
     try {
-        if (!what.empty()) line = "speklor" + (command.empty() ? std::string() : " " + command) + ": " + what + "\n";
+        if (!what.empty())
+            line =
+                "speklor" + (command.empty() ? std::string() : " " + command) + ": " + what + "\n";
     } catch (...) {
         line.clear();
     }

@@ -19,7 +19,7 @@ bool Interrupted() noexcept;
 // While one exists, a signal only sets Interrupted(): its owner cleans up and ends
 // the program.
 class InterruptWatch {
-public:
+  public:
     InterruptWatch() noexcept;
     ~InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;

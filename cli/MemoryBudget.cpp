@@ -18,7 +18,8 @@ constexpr long long kUnknownMemoryBytes = 2048 * kMegabyte;
 long long HalfOfPhysicalMemory() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return kUnknownMemoryBytes;
+    if (pages <= 0 || pageSize <= 0)
+        return kUnknownMemoryBytes;
     return static_cast<long long>(pages) * pageSize / 2;
 }
 
@@ -26,17 +27,20 @@ long long HalfOfPhysicalMemory() {
 
 MemoryBudget MemoryBudget::ForThisMachine() {
     const char* text = std::getenv(kVariable);
-    if (text == nullptr || *text == '\0') return MemoryBudget(HalfOfPhysicalMemory());
+    if (text == nullptr || *text == '\0')
+        return MemoryBudget(HalfOfPhysicalMemory());
     const std::string value(text);
     long long megabytes = 0;
     bool whole = value.size() <= 12;
     for (char c : value) {
         whole = whole && c >= '0' && c <= '9';
-        if (whole) megabytes = megabytes * 10 + (c - '0');
+        if (whole)
+            megabytes = megabytes * 10 + (c - '0');
     }
     if (!whole || megabytes == 0) {
-        throw CliError(kExitUsage, std::string(kVariable) + "='" + value +
-                                       "' is not a memory size; give a whole number of megabytes, or unset it");
+        throw CliError(kExitUsage,
+                       std::string(kVariable) + "='" + value +
+                           "' is not a memory size; give a whole number of megabytes, or unset it");
     }
     return MemoryBudget(megabytes * kMegabyte);
 }
@@ -44,7 +48,8 @@ MemoryBudget MemoryBudget::ForThisMachine() {
 MemoryBudget::Reservation MemoryBudget::reserve(long long bytes) {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [&] { return closed_ || inFlight_ == 0 || used_ + bytes <= bytes_; });
-    if (closed_) return {};
+    if (closed_)
+        return {};
     used_ += bytes;
     ++inFlight_;
     return Reservation(this, bytes);
@@ -73,7 +78,8 @@ void MemoryBudget::release(long long bytes) {
 }
 
 MemoryBudget::Reservation::~Reservation() {
-    if (budget_ != nullptr) budget_->release(bytes_);
+    if (budget_ != nullptr)
+        budget_->release(bytes_);
 }
 
 } // namespace speklor::cli

@@ -9,7 +9,7 @@
 namespace speklor::cli {
 
 class MemoryBudget {
-public:
+  public:
     explicit MemoryBudget(long long bytes) : bytes_(bytes) {}
     MemoryBudget(const MemoryBudget&) = delete;
     MemoryBudget& operator=(const MemoryBudget&) = delete;
@@ -22,7 +22,7 @@ public:
     // What one frame reserved; gives it back when it goes. False when the budget was
     // closed before the frame could start.
     class Reservation {
-    public:
+      public:
         Reservation() = default;
         Reservation(Reservation&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) {
             other.budget_ = nullptr;
@@ -31,7 +31,7 @@ public:
         ~Reservation();
         explicit operator bool() const { return budget_ != nullptr; }
 
-    private:
+      private:
         friend class MemoryBudget;
         Reservation(MemoryBudget* budget, long long bytes) : budget_(budget), bytes_(bytes) {}
         MemoryBudget* budget_ = nullptr;
@@ -51,7 +51,7 @@ public:
 
     long long bytes() const { return bytes_; }
 
-private:
+  private:
     void release(long long bytes);
 
     const long long bytes_;

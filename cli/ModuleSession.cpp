@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::vector<fs::path> DefaultModulePaths() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {fs::path("Speklor.kdx")};
+    if (ec)
+        return {fs::path("Speklor.kdx")};
     // Beside the program in a build folder; in <prefix>/lib/speklor/ once installed,
     // wherever the prefix is.
     const fs::path folder = self.parent_path();
@@ -42,31 +43,39 @@ fs::path ResolveModulePath(const std::optional<std::string>& option) {
             }
         }
         if (!fs::exists(path, ec) && !ec && candidates.size() > 1) {
-            throw CliError(kExitModule, "no module: neither '" + candidates[0].string() + "' nor '" +
-                                            candidates[1].string() + "' exists; give --module PATH");
+            throw CliError(kExitModule, "no module: neither '" + candidates[0].string() +
+                                            "' nor '" + candidates[1].string() +
+                                            "' exists; give --module PATH");
         }
     }
     if (!fs::exists(path, ec)) {
         // Not "does not exist" for a loop of links, a name too long or a folder that
         // may not be searched.
-        if (ec) throw CliError(kExitModule, "module '" + path.string() + "': " + ec.message() + "; check --module");
+        if (ec)
+            throw CliError(kExitModule,
+                           "module '" + path.string() + "': " + ec.message() + "; check --module");
         if (option) {
-            throw CliError(kExitModule, "module '" + path.string() + "' does not exist; check --module");
+            throw CliError(kExitModule,
+                           "module '" + path.string() + "' does not exist; check --module");
         }
-        throw CliError(kExitModule, "module '" + path.string() + "' does not exist; give --module PATH");
+        throw CliError(kExitModule,
+                       "module '" + path.string() + "' does not exist; give --module PATH");
     }
     if (!fs::is_regular_file(path, ec)) {
-        throw CliError(kExitModule, "module '" + path.string() + "' is not a file; give --module the Speklor.kdx file");
+        throw CliError(kExitModule, "module '" + path.string() +
+                                        "' is not a file; give --module the Speklor.kdx file");
     }
     return path;
 }
 
 namespace {
 
-[[noreturn]] void SetupFailed(const fs::path& path, const char* command, const standin::CommandResult& result) {
+[[noreturn]] void SetupFailed(const fs::path& path, const char* command,
+                              const standin::CommandResult& result) {
     std::string text = "module '" + path.string() + "': " + command + " failed with code " +
                        std::to_string(result.code);
-    if (result.showsMessage() && !result.message().empty()) text += " (\"" + result.message() + "\")";
+    if (result.showsMessage() && !result.message().empty())
+        text += " (\"" + result.message() + "\")";
     throw CliError(kExitModule, text);
 }
 
@@ -76,16 +85,20 @@ ModuleSession::ModuleSession(const fs::path& modulePath, bool legacy) : path_(mo
     try {
         host_ = std::make_unique<standin::Host>();
         effect_ = std::make_unique<standin::RegisteredEffect>(
-            *host_, modulePath, legacy ? standin::Registration::Legacy : standin::Registration::Current);
+            *host_, modulePath,
+            legacy ? standin::Registration::Legacy : standin::Registration::Current);
         const standin::CommandResult setup = effect_->globalSetup();
-        if (setup.code != kNoError) SetupFailed(path_, "global set-up", setup);
+        if (setup.code != kNoError)
+            SetupFailed(path_, "global set-up", setup);
         const standin::CommandResult params = effect_->effect().paramsSetup();
-        if (params.code != kNoError) SetupFailed(path_, "parameter set-up", params);
+        if (params.code != kNoError)
+            SetupFailed(path_, "parameter set-up", params);
         declared_ = effect_->effect().controls();
         if (!declared_.complete()) {
-            throw CliError(kExitModule, "module '" + path_.string() + "' declared " +
-                                            std::to_string(declared_.controls().size()) +
-                                            " controls instead of nine; is it the right module file?");
+            throw CliError(kExitModule,
+                           "module '" + path_.string() + "' declared " +
+                               std::to_string(declared_.controls().size()) +
+                               " controls instead of nine; is it the right module file?");
         }
     } catch (const standin::HostError& e) {
         throw CliError(kExitModule, std::string(e.what()) + "; give --module the Speklor.kdx file");
@@ -100,12 +113,14 @@ ModuleSession::~ModuleSession() {
 std::string ModuleSession::angleNameFor(std::int32_t noise) {
     const std::optional<std::int32_t> noisePosition = declared_.positionOf(kNoiseOption.controlId);
     const std::optional<std::int32_t> anglePosition = declared_.positionOf(kAngleOption.controlId);
-    if (!noisePosition || !anglePosition) return {};
+    if (!noisePosition || !anglePosition)
+        return {};
     const std::lock_guard lock(contextualMutex_);
     try {
         standin::Effect& effect = effect_->effect();
         effect.setPopup(*noisePosition, noise);
-        if (effect.controlsRefresh().code != kNoError) return {};
+        if (effect.controlsRefresh().code != kNoError)
+            return {};
         return effect.control(*anglePosition).name();
     } catch (const standin::HostError&) {
         return {};
@@ -131,7 +146,8 @@ ArgbImage ModuleSession::render(const ArgbImage& input, const standin::ControlSe
         throw CliError(kExitRender, "module '" + path_.string() + "': render failed: " + e.what());
     }
     if (code != kNoError) {
-        throw CliError(kExitRender, "module '" + path_.string() + "': render failed with code " + std::to_string(code));
+        throw CliError(kExitRender, "module '" + path_.string() + "': render failed with code " +
+                                        std::to_string(code));
     }
     return output;
 }

@@ -28,7 +28,7 @@ std::vector<std::filesystem::path> DefaultModulePaths();
 std::filesystem::path ResolveModulePath(const std::optional<std::string>& option);
 
 class ModuleSession {
-public:
+  public:
     // Reads the registrations from the file, picks the legacy or the current one,
     // loads the module and sets it up. Throws CliError (module) naming the file: no
     // registrations, not loadable, or a set-up command that failed (with the module's
@@ -53,12 +53,12 @@ public:
     // renders do not see it; calls take turns.
     std::string angleNameFor(std::int32_t noise);
 
-private:
+  private:
     std::filesystem::path path_;
     std::unique_ptr<standin::Host> host_;
     std::unique_ptr<standin::RegisteredEffect> effect_;
     standin::ControlSet declared_;
-    std::mutex contextualMutex_;  // one contextual update at a time
+    std::mutex contextualMutex_; // one contextual update at a time
 };
 
 } // namespace speklor::cli

@@ -12,17 +12,18 @@
 namespace speklor::cli {
 
 class Progress {
-public:
+  public:
     enum class Style { None, Bar, Log };
 
     // How often the Log style writes a line at most.
     static constexpr std::chrono::milliseconds kLogInterval{5000};
 
     // `label` starts each line of the Log style: "speklor render: chunk 5/8: frames 25-30".
-    Progress(int total, Style style, std::string label = "", std::chrono::milliseconds interval = kLogInterval);
-    ~Progress();  // ends the bar's line
+    Progress(int total, Style style, std::string label = "",
+             std::chrono::milliseconds interval = kLogInterval);
+    ~Progress(); // ends the bar's line
 
-    void frameDone();  // thread-safe
+    void frameDone(); // thread-safe
 
     // The Log style's closing line, once every frame is done.
     void finish();
@@ -36,7 +37,7 @@ public:
     // The style for `quiet` on this stderr, for a run of `frames` frames.
     static Style StyleFor(bool quiet, std::size_t frames);
 
-private:
+  private:
     void draw(bool final);
     void logLine(bool final);
 

@@ -30,17 +30,22 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<Chunk> ChunkOption(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     const ChunkResult r = ParseChunk(*text);
-    if (!r.ok()) throw CliError(kExitUsage, "--chunk '" + *text + "': " + r.error);
+    if (!r.ok())
+        throw CliError(kExitUsage, "--chunk '" + *text + "': " + r.error);
     return r.chunk;
 }
 
-std::string Frames(std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); }
+std::string Frames(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " frame" : " frames");
+}
 
 // "chunk 2/8 of 48 frames" when the run renders a part; empty otherwise.
 std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) {
-    if (!chunk) return "";
+    if (!chunk)
+        return "";
     return "chunk " + std::to_string(chunk->index) + "/" + std::to_string(chunk->count) + " of " +
            Frames(plan.listLength);
 }
@@ -48,12 +53,16 @@ std::string PartOf(const std::optional<Chunk>& chunk, const SequencePlan& plan) 
 // A part of a list that each task would find for itself in the input folder: tasks
 // that start while frames are still arriving would split different lists.
 void RefuseChunkOfFoundFrames(const Arguments& args) {
-    if (!args.chunk || args.frames) return;
+    if (!args.chunk || args.frames)
+        return;
     const FramePatternResult in = ParseFramePattern(args.input);
-    if (!in.ok() || !in.pattern.isSequence) return;
-    throw CliError(kExitUsage, "--chunk needs --frames with an input pattern, so that every part splits the same "
-                               "list rather than the files each finds; give the whole list, e.g. --frames 1-48 "
-                               "(speklor-slurm fixes it when the job is submitted)");
+    if (!in.ok() || !in.pattern.isSequence)
+        return;
+    throw CliError(
+        kExitUsage,
+        "--chunk needs --frames with an input pattern, so that every part splits the same "
+        "list rather than the files each finds; give the whole list, e.g. --frames 1-48 "
+        "(speklor-slurm fixes it when the job is submitted)");
 }
 
 // "speklor render: chunk 5/8: frames 25-30": which frames a log's progress lines are about.
@@ -64,10 +73,12 @@ std::string ProgressLabel(const std::optional<Chunk>& chunk, const SequencePlan&
         const ChunkSpan span = SpanOf(*chunk, plan.frames.size());
         frames.assign(plan.frames.begin() + static_cast<std::ptrdiff_t>(span.begin),
                       plan.frames.begin() + static_cast<std::ptrdiff_t>(span.end));
-        label += "chunk " + std::to_string(chunk->index) + "/" + std::to_string(chunk->count) + ": ";
+        label +=
+            "chunk " + std::to_string(chunk->index) + "/" + std::to_string(chunk->count) + ": ";
     }
     label += FramesNamed(frames);
-    if (plan.skipped > 0) label += " (" + std::to_string(plan.skipped) + " already there)";
+    if (plan.skipped > 0)
+        label += " (" + std::to_string(plan.skipped) + " already there)";
     return label;
 }
 
@@ -75,17 +86,20 @@ std::string ProgressLabel(const std::optional<Chunk>& chunk, const SequencePlan&
 // either given for other outputs would be ignored without a word.
 void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
     if (plan.gif.empty()) {
-        const std::string none = " is for an animated GIF output, and '" + PrintableText(args.output) + "' is none";
+        const std::string none =
+            " is for an animated GIF output, and '" + PrintableText(args.output) + "' is none";
         if (args.framesPerSecond) {
-            throw CliError(kExitUsage, "--fps" + none + ": image files carry no frame rate (give it to the "
-                                                         "program that plays or encodes them)");
+            throw CliError(kExitUsage, "--fps" + none +
+                                           ": image files carry no frame rate (give it to the "
+                                           "program that plays or encodes them)");
         }
         if (args.gifSize) {
             throw CliError(kExitUsage, "--gif-size" + none + ": image files keep the input's size");
         }
         return;
     }
-    if (args.framesPerSecond) CheckGifFrameRate(*args.framesPerSecond);
+    if (args.framesPerSecond)
+        CheckGifFrameRate(*args.framesPerSecond);
 }
 
 } // namespace
@@ -97,16 +111,19 @@ int RunRender(const Arguments& args) {
     FrameSelection selection;
     selection.chunk = ChunkOption(args.chunk);
     selection.skipExisting = args.skipExisting;
-    const SequencePlan plan = PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
+    const SequencePlan plan =
+        PlanSequence(args.input, args.output, args.frames, args.contactSheet, selection);
     CheckGifOptions(args, plan);
     std::optional<OutputCompression> compression;
-    if (args.compression) compression = CheckCompression(*args.compression, args.output);
+    if (args.compression)
+        compression = CheckCompression(*args.compression, args.output);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
     const ResolvedControls controls = ResolveControls(args.controls, session.declared());
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
-    } else if (controls.values.amountPercent > 0.0 && controls.values.amountPercent < 1.0 && !args.quiet) {
+    } else if (controls.values.amountPercent > 0.0 && controls.values.amountPercent < 1.0 &&
+               !args.quiet) {
         // Hosts that take the amount as a fraction (the frei0r filter among them) would
         // read it as most of the strength; here it is hardly any.
         std::cerr << "speklor: note: the amount is " << NumberText(controls.values.amountPercent)
@@ -116,10 +133,14 @@ int RunRender(const Arguments& args) {
     if (args.check) {
         CheckInputsReadable(plan);
         if (!args.quiet) {
-            std::cout << "speklor render: check passed, nothing written: " << Frames(plan.jobs.size())
-                      << (PartOf(selection.chunk, plan).empty() ? "" : " (" + PartOf(selection.chunk, plan) + ")")
+            std::cout << "speklor render: check passed, nothing written: "
+                      << Frames(plan.jobs.size())
+                      << (PartOf(selection.chunk, plan).empty()
+                              ? ""
+                              : " (" + PartOf(selection.chunk, plan) + ")")
                       << " to " << args.output;
-            if (plan.skipped > 0) std::cout << "; " << plan.skipped << " already there";
+            if (plan.skipped > 0)
+                std::cout << "; " << plan.skipped << " already there";
             std::cout << "\n";
         }
         // The whole list, in --frames syntax, for a submitter to hand every task.
@@ -130,7 +151,8 @@ int RunRender(const Arguments& args) {
     // A run killed on this machine left its temporary files; they go now, before any
     // new ones are made. Every frame of a pattern lies in one folder.
     RemoveDeadLeftovers(fs::path(args.output).parent_path().string());
-    if (args.contactSheet) RemoveDeadLeftovers(fs::path(*args.contactSheet).parent_path().string());
+    if (args.contactSheet)
+        RemoveDeadLeftovers(fs::path(*args.contactSheet).parent_path().string());
 
     const std::string part = PartOf(selection.chunk, plan);
     if (plan.jobs.empty()) {
@@ -140,9 +162,11 @@ int RunRender(const Arguments& args) {
             if (plan.skipped == 0) {
                 std::cout << part << " holds no frame\n";
             } else {
-                std::cout << "the " << (plan.skipped == 1 ? "output" : std::to_string(plan.skipped) + " outputs")
-                          << (part.empty() ? "" : " of " + part) << (plan.skipped == 1 ? " exists" : " exist")
-                          << " (--skip-existing)\n";
+                std::cout << "the "
+                          << (plan.skipped == 1 ? "output"
+                                                : std::to_string(plan.skipped) + " outputs")
+                          << (part.empty() ? "" : " of " + part)
+                          << (plan.skipped == 1 ? " exists" : " exist") << " (--skip-existing)\n";
             }
         }
         return kExitOk;
@@ -159,8 +183,8 @@ int RunRender(const Arguments& args) {
     settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
     settings.compression = compression;
     if (compression && compression->lossy && !args.quiet) {
-        std::cerr << "speklor: note: " << compression->name << " compression loses detail: the " << compression->format
-                  << " files will not hold the rendered values exactly\n";
+        std::cerr << "speklor: note: " << compression->name << " compression loses detail: the "
+                  << compression->format << " files will not hold the rendered values exactly\n";
     }
     const ClampedValues clamped = RenderSequence(session, plan, settings);
     // Every output is in place: a signal from now on changes nothing, least of all the
@@ -169,13 +193,17 @@ int RunRender(const Arguments& args) {
 
     if (!args.quiet) {
         // Only after success: a failed render says one thing, why it failed.
-        for (const std::string& note : OutputNotes(plan, clamped)) std::cerr << "speklor: note: " << note << "\n";
+        for (const std::string& note : OutputNotes(plan, clamped))
+            std::cerr << "speklor: note: " << note << "\n";
         const std::size_t n = plan.jobs.size();
         std::cout << "speklor: rendered " << Frames(n);
-        if (!part.empty()) std::cout << " (" << part << ")";
+        if (!part.empty())
+            std::cout << " (" << part << ")";
         std::cout << " to " << PrintableText(args.output);
-        if (!plan.contactSheet.empty()) std::cout << ", contact sheet " << PrintableText(plan.contactSheet);
-        if (plan.skipped > 0) std::cout << "; " << plan.skipped << " already there, left alone";
+        if (!plan.contactSheet.empty())
+            std::cout << ", contact sheet " << PrintableText(plan.contactSheet);
+        if (plan.skipped > 0)
+            std::cout << "; " << plan.skipped << " already there, left alone";
         std::cout << "\n";
     }
     return kExitOk;

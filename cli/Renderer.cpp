@@ -37,13 +37,15 @@ constexpr int kPreviewMinSide = 8;
 constexpr int kSheetMaxWidth = 8192;
 
 int PreviewSide(std::size_t frames, int largest) {
-    const int budget = static_cast<int>(std::sqrt(kPreviewBudgetBytes / 4.0 / static_cast<double>(std::max<std::size_t>(frames, 1))));
+    const int budget = static_cast<int>(std::sqrt(
+        kPreviewBudgetBytes / 4.0 / static_cast<double>(std::max<std::size_t>(frames, 1))));
     return std::max(kPreviewMinSide, std::min(largest, budget));
 }
 
 int SheetTileSide(std::size_t frames) {
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(frames))));
-    return std::min(PreviewSide(frames, kSheetMaxSide), std::max(kPreviewMinSide, kSheetMaxWidth / std::max(columns, 1)));
+    return std::min(PreviewSide(frames, kSheetMaxSide),
+                    std::max(kPreviewMinSide, kSheetMaxWidth / std::max(columns, 1)));
 }
 
 // Each frame in flight holds its input, its output and the file buffers, about four
@@ -55,12 +57,15 @@ constexpr long long kImagesPerFrame = 4;
 constexpr long long kMostPixels = 1LL << 32;
 
 long long FrameCost(const ImageSize& size, bool stillInput) {
-    if (size.width <= 0 || size.height <= 0) return 0;  // unreadable: reading it says why
+    if (size.width <= 0 || size.height <= 0)
+        return 0; // unreadable: reading it says why
     const long long pixels = std::min(size.width * size.height, kMostPixels);
     return (stillInput ? kImagesPerFrame - 1 : kImagesPerFrame) * kBytesPerPixel * pixels;
 }
 
-long long ImageBytes(const ArgbImage& image) { return static_cast<long long>(image.pixels.size()); }
+long long ImageBytes(const ArgbImage& image) {
+    return static_cast<long long>(image.pixels.size());
+}
 
 // The frames' own threads: one a frame at most, the rest of the run's threads left to
 // the image library.
@@ -72,7 +77,8 @@ unsigned WorkersFor(unsigned threads, std::size_t frames) {
 // watches for an interrupt, so that one ends the run at once through `abandon` instead
 // of waiting for the frames in flight. Without any thread `work` runs here, and an
 // interrupt stops it between frames.
-void RunWatched(unsigned threads, const std::function<void()>& work, const std::function<void()>& abandon) {
+void RunWatched(unsigned threads, const std::function<void()>& work,
+                const std::function<void()>& abandon) {
     std::mutex mutex;
     std::condition_variable finished;
     unsigned running = 0;
@@ -110,22 +116,25 @@ void RunWatched(unsigned threads, const std::function<void()>& work, const std::
         std::unique_lock lock(mutex);
         while (running > 0) {
             if (Interrupted()) {
-                lock.unlock();  // workers that finish meanwhile take it
+                lock.unlock(); // workers that finish meanwhile take it
                 abandon();
-                std::abort();  // abandon() ends the program
+                std::abort(); // abandon() ends the program
             }
             finished.wait_for(lock, kLook);
         }
     }
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
 }
 
 } // namespace
 
-ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings) {
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan,
+                             const RenderSettings& settings) {
     // From here on a signal is ours to act on: the staged files go before the program ends.
     const InterruptWatch watch;
-    if (Interrupted()) throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    if (Interrupted())
+        throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
 
     const std::size_t count = plan.jobs.size();
     const unsigned threads = ThreadsWanted(settings.threads);
@@ -138,16 +147,18 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
     auto notWritten = [&] {
         std::vector<std::int32_t> frames;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!inPlace[i].load()) frames.push_back(plan.jobs[i].frame);
+            if (!inPlace[i].load())
+                frames.push_back(plan.jobs[i].frame);
         }
         return frames;
     };
     // What an interrupt leaves: nothing, or the frames finished.
     auto interrupted = [&] {
         const std::vector<std::int32_t> missing = notWritten();
-        if (missing.size() == count) return std::string(kInterruptedMessage);
-        return "interrupted; " + FramesNamed(missing) + " not written, the " + std::to_string(count - missing.size()) +
-               " finished are in place";
+        if (missing.size() == count)
+            return std::string(kInterruptedMessage);
+        return "interrupted; " + FramesNamed(missing) + " not written, the " +
+               std::to_string(count - missing.size()) + " finished are in place";
     };
     const std::function<void()> abandon = [&] {
         staged.abandon();
@@ -167,8 +178,9 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
             } catch (const CliError& e) {
                 const std::vector<std::int32_t> missing = notWritten();
                 if (!missing.empty()) {
-                    throw CliError(ExitStatus{e.status(), {}},
-                                   std::string(e.what()) + "; " + FramesNamed(missing) + " not written");
+                    throw CliError(ExitStatus{e.status(), {}}, std::string(e.what()) + "; " +
+                                                                   FramesNamed(missing) +
+                                                                   " not written");
                 }
                 throw;
             }
@@ -182,7 +194,8 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
     auto fail = [&] {
         {
             std::lock_guard lock(errorMutex);
-            if (!error) error = std::current_exception();
+            if (!error)
+                error = std::current_exception();
         }
         failed.store(true);
         budget.close();
@@ -201,7 +214,8 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
                 }
             },
             abandon);
-        if (error) rethrow(error);
+        if (error)
+            rethrow(error);
         budget.keep(ImageBytes(still.image));
     }
     ClampedValues clamped = still.clamped;
@@ -219,13 +233,17 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
             standin::ControlSet values = session.declared();
             while (!failed.load() && !Interrupted()) {
                 const std::size_t i = next.fetch_add(1);
-                if (i >= count) return;
+                if (i >= count)
+                    return;
                 const FrameJob& job = plan.jobs[i];
                 // The frame's own header says what it will cost, before anything is read.
-                const ImageSize size = plan.stillInput ? ImageSize{still.image.width, still.image.height, 8}
-                                                       : ReadImageSize(job.input);
-                const MemoryBudget::Reservation reserved = budget.reserve(FrameCost(size, plan.stillInput));
-                if (!reserved) return;
+                const ImageSize size = plan.stillInput
+                                           ? ImageSize{still.image.width, still.image.height, 8}
+                                           : ReadImageSize(job.input);
+                const MemoryBudget::Reservation reserved =
+                    budget.reserve(FrameCost(size, plan.stillInput));
+                if (!reserved)
+                    return;
                 LoadedImage own;
                 if (!plan.stillInput) {
                     own = ReadImage(job.input);
@@ -233,13 +251,15 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
                     clamped += own.clamped;
                 }
                 const LoadedImage& input = plan.stillInput ? still : own;
-                ApplyControls(values, settings.values, settings.angle.at(job.place, plan.listLength));
+                ApplyControls(values, settings.values,
+                              settings.angle.at(job.place, plan.listLength));
                 const ArgbImage rendered = session.render(input.image, values);
                 if (!job.output.empty()) {
                     const StagedOutput::Held file = staged.stageHeld(job.output);
                     WriteImage(job.output, file.path, rendered, &input.origin,
                                settings.compression ? &*settings.compression : nullptr);
-                    if (settings.commitEachFrame) staged.publish(job.output, inPlace[i]);
+                    if (settings.commitEachFrame)
+                        staged.publish(job.output, inPlace[i]);
                 }
                 if (!sheetTiles.empty()) {
                     sheetTiles[i] = OverCheckerboard(rendered, tileSide);
@@ -257,14 +277,18 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
     };
     LimitLibraryThreads(threads - workers);
     RunWatched(workers, work, abandon);
-    if (error) rethrow(error);
-    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
+    if (error)
+        rethrow(error);
+    if (Interrupted())
+        throw CliError(kExitInterrupted, interrupted());
 
     if (!gifFrames.empty()) {
         for (const ArgbImage& f : gifFrames) {
             if (f.width != gifFrames.front().width || f.height != gifFrames.front().height) {
-                throw CliError(kExitRender, "cannot write '" + plan.gif +
-                                                "': the frames differ in size, which an animated GIF cannot hold");
+                throw CliError(
+                    kExitRender,
+                    "cannot write '" + plan.gif +
+                        "': the frames differ in size, which an animated GIF cannot hold");
             }
         }
     }
@@ -287,9 +311,11 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
             }
         },
         abandon);
-    if (error) rethrow(error);
+    if (error)
+        rethrow(error);
     // Once the renames have begun they are finished: a signal during them changes nothing.
-    if (Interrupted()) throw CliError(kExitInterrupted, interrupted());
+    if (Interrupted())
+        throw CliError(kExitInterrupted, interrupted());
     staged.commit();
     progress.finish();
     return clamped;

@@ -20,20 +20,21 @@ namespace speklor::cli {
 struct RenderSettings {
     ControlValues values;
     AngleAnimation angle;
-    unsigned threads = 0;  // 0: every core
+    unsigned threads = 0; // 0: every core
     Progress::Style progress = Progress::Style::None;
-    std::string progressLabel;  // starts each progress line of a log
-    bool commitEachFrame = false;  // each frame renamed into place once whole, not all at the end
-    int framesPerSecond = kGifDefaultFramesPerSecond;  // of a GIF output
-    int gifMaxSide = kGifDefaultMaxSide;  // GIF frames are shrunk to at most this a side
-    std::optional<OutputCompression> compression;  // of the frames; ours by default
-    std::string command = "render";  // the subcommand, for the message of an interrupt
+    std::string progressLabel;    // starts each progress line of a log
+    bool commitEachFrame = false; // each frame renamed into place once whole, not all at the end
+    int framesPerSecond = kGifDefaultFramesPerSecond; // of a GIF output
+    int gifMaxSide = kGifDefaultMaxSide;          // GIF frames are shrunk to at most this a side
+    std::optional<OutputCompression> compression; // of the frames; ours by default
+    std::string command = "render";               // the subcommand, for the message of an interrupt
 };
 
 // Throws CliError; on failure nothing of the outputs is left behind, but for the frames
 // already in place with commitEachFrame. The message of a failed sequence names the
 // frames not written. Returns the float values that reading the inputs clamped, summed
 // over the frames (a still input once).
-ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan, const RenderSettings& settings);
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan,
+                             const RenderSettings& settings);
 
 } // namespace speklor::cli

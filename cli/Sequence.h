@@ -14,25 +14,25 @@ namespace speklor::cli {
 
 struct FrameJob {
     std::int32_t frame = 0;
-    std::size_t place = 0;  // in the whole frame list, whatever part of it this run renders
+    std::size_t place = 0; // in the whole frame list, whatever part of it this run renders
     std::string input;
-    std::string output;  // empty when the frames only go into an animated GIF
+    std::string output; // empty when the frames only go into an animated GIF
 };
 
 struct SequencePlan {
-    std::vector<FrameJob> jobs;  // in frame order
-    std::size_t listLength = 0;  // frames in the whole list, chunks and skipped frames included
-    std::vector<std::int32_t> frames;  // that whole list, in order
-    std::size_t skipped = 0;     // frames left alone because their output exists
-    bool stillInput = false;     // one input image rendered at every frame
-    std::string gif;             // animated GIF to write, or empty
-    std::string contactSheet;    // contact sheet to write, or empty
+    std::vector<FrameJob> jobs; // in frame order
+    std::size_t listLength = 0; // frames in the whole list, chunks and skipped frames included
+    std::vector<std::int32_t> frames; // that whole list, in order
+    std::size_t skipped = 0;          // frames left alone because their output exists
+    bool stillInput = false;          // one input image rendered at every frame
+    std::string gif;                  // animated GIF to write, or empty
+    std::string contactSheet;         // contact sheet to write, or empty
 };
 
 // Which frames of the list this run renders.
 struct FrameSelection {
-    std::optional<Chunk> chunk;  // only this part of the list
-    bool skipExisting = false;   // not those whose output file exists
+    std::optional<Chunk> chunk; // only this part of the list
+    bool skipExisting = false;  // not those whose output file exists
 };
 
 // Throws CliError (usage) naming the option or file and what to do.

@@ -18,8 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
-std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FolderOf(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
+std::string NameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 // A rename done, and where the file it replaced is kept (empty: nothing was there).
 struct Done {
@@ -38,8 +42,9 @@ void TakeOver(const std::string& temporary, const std::string& final, const stru
         // (set below, after chown, which may clear set-id bits) still guards it.
     }
     if (::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
-        throw CliError(kExitRender, "cannot give '" + final + "' the mode of the file it replaces: " +
-                                        std::strerror(errno));
+        throw CliError(kExitRender,
+                       "cannot give '" + final +
+                           "' the mode of the file it replaces: " + std::strerror(errno));
     }
 }
 
@@ -49,9 +54,12 @@ void TakeOver(const std::string& temporary, const std::string& final, const stru
 std::string Keep(const std::string& final) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string kept = TemporaryPath(FolderOf(final), NameOf(final));
-        if (::link(final.c_str(), kept.c_str()) == 0) return kept;
-        if (errno == EEXIST) continue;
-        if ((errno == EPERM || errno == EOPNOTSUPP) && ::rename(final.c_str(), kept.c_str()) == 0) return kept;
+        if (::link(final.c_str(), kept.c_str()) == 0)
+            return kept;
+        if (errno == EEXIST)
+            continue;
+        if ((errno == EPERM || errno == EOPNOTSUPP) && ::rename(final.c_str(), kept.c_str()) == 0)
+            return kept;
         throw CliError(kExitRender, "cannot replace '" + final + "': " + std::strerror(errno));
     }
     throw CliError(kExitRender, "cannot find a free temporary name next to '" + final + "'");
@@ -69,9 +77,11 @@ std::vector<std::string> Undo(const std::vector<Done>& done) {
             ok = ::rename(d->kept.c_str(), d->final.c_str()) == 0;
             // rename() does nothing when both names are links to one file: the older
             // output was never moved away.
-            if (ok) ::unlink(d->kept.c_str());
+            if (ok)
+                ::unlink(d->kept.c_str());
         }
-        if (!ok) stuck.push_back(d->final);
+        if (!ok)
+            stuck.push_back(d->final);
     }
     return stuck;
 }
@@ -80,7 +90,8 @@ std::vector<std::string> Undo(const std::vector<Done>& done) {
 
 StagedOutput::~StagedOutput() {
     std::lock_guard lock(mutex_);
-    for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
+    for (const Entry& e : entries_)
+        ::unlink(e.temporary.c_str());
 }
 
 std::string StagedOutput::stage(const std::string& finalPath) {
@@ -100,24 +111,29 @@ std::string StagedOutput::stage(const std::string& finalPath) {
             return temporary;
         }
         if (errno != EEXIST) {
-            throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno) +
+            throw CliError(kExitRender, "cannot write '" + finalPath +
+                                            "': " + std::strerror(errno) +
                                             "; check that its folder exists and is writable");
         }
     }
     throw CliError(kExitRender, "cannot find a free temporary name next to '" + finalPath + "'");
 }
 
-StagedOutput::Held::~Held() { ::close(fd_); }
+StagedOutput::Held::~Held() {
+    ::close(fd_);
+}
 
 StagedOutput::Held StagedOutput::stageHeld(const std::string& finalPath) {
     // Where /proc is missing, the name is all there is.
     static const bool viaDescriptor = ::access("/proc/self/fd", X_OK) == 0;
     std::shared_lock lock(staging_);
-    if (abandoned_) throw CliError(kExitInterrupted, std::string(kExitInterrupted.meaning));
+    if (abandoned_)
+        throw CliError(kExitInterrupted, std::string(kExitInterrupted.meaning));
     const std::string temporary = stage(finalPath);
     // Without O_CREAT: opened only while the name is still ours.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
+    if (fd < 0)
+        throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
     return Held(viaDescriptor ? "/proc/self/fd/" + std::to_string(fd) : temporary, fd);
 }
 
@@ -125,7 +141,8 @@ void StagedOutput::abandon() noexcept {
     std::unique_lock staging(staging_);
     abandoned_ = true;
     std::lock_guard lock(mutex_);
-    for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
+    for (const Entry& e : entries_)
+        ::unlink(e.temporary.c_str());
     entries_.clear();
 }
 
@@ -138,24 +155,31 @@ void StagedOutput::commit() {
             Done d{e.final, ""};
             // Only a file is kept: over anything else the rename fails, and says why.
             struct stat st {};
-            if (::stat(e.final.c_str(), &st) == 0 && S_ISREG(st.st_mode)) TakeOver(e.temporary, e.final, st);
-            if (::lstat(e.final.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) d.kept = Keep(e.final);
+            if (::stat(e.final.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                TakeOver(e.temporary, e.final, st);
+            if (::lstat(e.final.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+                d.kept = Keep(e.final);
             if (::rename(e.temporary.c_str(), e.final.c_str()) != 0) {
                 const std::string reason = std::strerror(errno);
-                if (!d.kept.empty()) done.push_back(d);  // put back, though nothing was replaced
+                if (!d.kept.empty())
+                    done.push_back(d); // put back, though nothing was replaced
                 throw CliError(kExitRender, "cannot write '" + e.final + "': " + reason);
             }
             done.push_back(d);
         }
     } catch (const CliError& e) {
         const std::vector<std::string> stuck = Undo(done);
-        if (stuck.empty()) throw CliError(kExitRender, std::string(e.what()) + "; " + kNoOutputChanged);
-        throw CliError(kExitRender, std::string(e.what()) + "; '" + stuck.front() + "'" +
-                                        (stuck.size() > 1 ? " and " + std::to_string(stuck.size() - 1) + " more" : "") +
-                                        " could not be put back as they were and hold the new output");
+        if (stuck.empty())
+            throw CliError(kExitRender, std::string(e.what()) + "; " + kNoOutputChanged);
+        throw CliError(
+            kExitRender,
+            std::string(e.what()) + "; '" + stuck.front() + "'" +
+                (stuck.size() > 1 ? " and " + std::to_string(stuck.size() - 1) + " more" : "") +
+                " could not be put back as they were and hold the new output");
     }
     for (const Done& d : done) {
-        if (!d.kept.empty()) ::unlink(d.kept.c_str());
+        if (!d.kept.empty())
+            ::unlink(d.kept.c_str());
     }
     entries_.clear();
 }
@@ -167,16 +191,19 @@ void StagedOutput::publish(const std::string& finalPath, std::atomic<bool>& publ
     std::lock_guard lock(mutex_);
     const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                     [&](const Entry& e) { return e.final == finalPath; });
-    if (entry == entries_.end()) return;  // abandoned meanwhile
+    if (entry == entries_.end())
+        return; // abandoned meanwhile
     struct stat old {};
-    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) TakeOver(entry->temporary, finalPath, old);
+    if (::stat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        TakeOver(entry->temporary, finalPath, old);
     if (::rename(entry->temporary.c_str(), finalPath.c_str()) != 0) {
         throw CliError(kExitRender, "cannot write '" + finalPath + "': " + std::strerror(errno));
     }
     entries_.erase(entry);
     published.store(true);
     const std::string folder = FolderOf(finalPath);
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

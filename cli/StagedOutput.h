@@ -15,11 +15,11 @@ namespace speklor::cli {
 inline constexpr const char* kNoOutputChanged = "no output was changed";
 
 class StagedOutput {
-public:
+  public:
     StagedOutput() = default;
     StagedOutput(const StagedOutput&) = delete;
     StagedOutput& operator=(const StagedOutput&) = delete;
-    ~StagedOutput();  // removes every temporary file not committed
+    ~StagedOutput(); // removes every temporary file not committed
 
     // Reserves a fresh temporary name next to `finalPath` (thread-safe).
     std::string stage(const std::string& finalPath);
@@ -34,14 +34,14 @@ public:
     // has removed the temporary names no late writer can make one again. Closed when
     // the Held goes, after the library is done with it (thread-safe).
     class Held {
-    public:
+      public:
         Held(std::string path, int fd) : path(std::move(path)), fd_(fd) {}
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
         ~Held();
         const std::string path;
 
-    private:
+      private:
         int fd_;
     };
     Held stageHeld(const std::string& finalPath);
@@ -56,14 +56,14 @@ public:
     // the program ends right after.
     void abandon() noexcept;
 
-private:
+  private:
     struct Entry {
         std::string temporary;
         std::string final;
     };
     std::mutex mutex_;
     std::vector<Entry> entries_;
-    std::shared_mutex staging_;  // shared by stageHeld(), taken whole by abandon()
+    std::shared_mutex staging_; // shared by stageHeld(), taken whole by abandon()
     bool abandoned_ = false;
 };
 

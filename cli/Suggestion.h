@@ -12,6 +12,7 @@ namespace speklor::cli {
 // is close enough to be a slip: within one edit for a short name, two for a longer
 // one (a swap of neighbours counts as one), or the only name `typed` begins. A single
 // dash and letter ("-v") stands for the only long option beginning with that letter.
-std::optional<std::string> ClosestName(std::string_view typed, const std::vector<std::string>& names);
+std::optional<std::string> ClosestName(std::string_view typed,
+                                       const std::vector<std::string>& names);
 
 } // namespace speklor::cli

@@ -16,13 +16,16 @@ unsigned UsableCpus() {
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) == 0) {
         const int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<unsigned>(count);
+        if (count > 0)
+            return static_cast<unsigned>(count);
     }
     // A mask wider than cpu_set_t (more than 1024 CPUs), or no answer at all.
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-unsigned ThreadsWanted(unsigned wanted) { return wanted != 0 ? wanted : UsableCpus(); }
+unsigned ThreadsWanted(unsigned wanted) {
+    return wanted != 0 ? wanted : UsableCpus();
+}
 
 void LimitLibraryThreads(unsigned helpers) {
     const int extra = static_cast<int>(std::min(helpers, 4096u));

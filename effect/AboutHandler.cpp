@@ -11,7 +11,8 @@ namespace speklor {
 // integers passed, or for anything else: the host would read arguments never passed.
 void AboutHandler(InData* in, OutData* out) noexcept {
     const char* text = LookUpString(in, StrAbout);
-    if (text == nullptr || !ConversionsSupplied(text, 2)) return;
+    if (text == nullptr || !ConversionsSupplied(text, 2))
+        return;
     // "%ld" takes a 32-bit integer on the host's side.
     in->utils->formatMessage(out->message, text, kAboutMajorVersion, kAboutMinorVersion);
 }

@@ -4,8 +4,10 @@
 
 namespace speklor {
 
-void CopyBounded(const InData* in, char* destination, std::size_t capacity, const char* text) noexcept {
-    if (text == nullptr) text = "";
+void CopyBounded(const InData* in, char* destination, std::size_t capacity,
+                 const char* text) noexcept {
+    if (text == nullptr)
+        text = "";
     // The host copies the whole text; one that would not fit goes through a local
     // copy cut to the destination's size.
     if (std::strlen(text) < capacity) {

@@ -9,6 +9,7 @@
 namespace speklor {
 
 // `capacity` counts the NUL; it is at most kMessageCapacity.
-void CopyBounded(const InData* in, char* destination, std::size_t capacity, const char* text) noexcept;
+void CopyBounded(const InData* in, char* destination, std::size_t capacity,
+                 const char* text) noexcept;
 
 } // namespace speklor

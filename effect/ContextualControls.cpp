@@ -13,10 +13,12 @@ namespace speklor {
 // Without a global block there are no texts to name the control with: nothing is
 // done, no suite is acquired. (The dispatcher has checked the list's entries.)
 void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexcept {
-    if (GlobalBlock(in->globalData) == nullptr) return;
+    if (GlobalBlock(in->globalData) == nullptr)
+        return;
 
     const std::int32_t noise = params[kParamNoise]->u.popup.value;
-    const std::uint8_t cycle = static_cast<std::uint8_t>(params[kParamCycleNoise]->u.checkbox.value & 0xFF);
+    const std::uint8_t cycle =
+        static_cast<std::uint8_t>(params[kParamCycleNoise]->u.checkbox.value & 0xFF);
 
     const char* acquireFailed = LookUpString(in, StrAcquireSuiteFailed);
     const void* suite = nullptr;
@@ -29,7 +31,7 @@ void UpdateContextualControls(InData* in, OutData* out, ParamDef** params) noexc
         std::memcpy(&copy, params[kParamSeedOrPhase], sizeof copy);
         const StringId name = IsStaticNoiseType(noise) ? StrRandomSeedName : StrNoisePhaseName;
         CopyBounded(in, copy.name, kParamNameSize, LookUpString(in, name));
-        paramUtils->updateParamUi(in->effectRef, kParamSeedOrPhase, &copy);  // result not examined
+        paramUtils->updateParamUi(in->effectRef, kParamSeedOrPhase, &copy); // result not examined
 
         std::memcpy(&copy, params[kParamCycleRevolutions], sizeof copy);
         copy.uiFlags = cycle == 0 ? kUiDisabled : 0;

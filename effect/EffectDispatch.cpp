@@ -20,23 +20,28 @@ namespace {
 // another matter: before set-up and after set-down it is missing by rights, and the
 // commands that need it check for it themselves.
 bool HasEntries(ParamDef* const* params, std::initializer_list<ParamIndex> read) {
-    if (params == nullptr) return false;
+    if (params == nullptr)
+        return false;
     for (const ParamIndex index : read)
-        if (params[index] == nullptr) return false;
+        if (params[index] == nullptr)
+            return false;
     return true;
 }
 
 bool HasRecords(HostCommand command, const InData* in, const OutData* out, ParamDef* const* params,
                 const LayerImage* output) {
-    if (in == nullptr || out == nullptr) return false;
+    if (in == nullptr || out == nullptr)
+        return false;
     switch (command) {
     case HostCommand::Render:
         return output != nullptr &&
-               HasEntries(params, {kParamInput, kParamNoise, kParamAmount, kParamOriginalAlpha, kParamOverflow,
-                                   kParamSeedOrPhase, kParamCycleNoise, kParamCycleRevolutions});
+               HasEntries(params, {kParamInput, kParamNoise, kParamAmount, kParamOriginalAlpha,
+                                   kParamOverflow, kParamSeedOrPhase, kParamCycleNoise,
+                                   kParamCycleRevolutions});
     case HostCommand::ControlChanged:
     case HostCommand::ControlsRefresh:
-        return HasEntries(params, {kParamNoise, kParamSeedOrPhase, kParamCycleNoise, kParamCycleRevolutions});
+        return HasEntries(
+            params, {kParamNoise, kParamSeedOrPhase, kParamCycleNoise, kParamCycleRevolutions});
     default:
         return true;
     }
@@ -45,9 +50,12 @@ bool HasRecords(HostCommand command, const InData* in, const OutData* out, Param
 } // namespace
 
 ErrorCode EffectDispatch(std::uint32_t command, InData* in, OutData* out, ParamDef** params,
-                         LayerImage* output, bool legacy, void* /*extra: the host's, never read*/) noexcept {
-    if (command > kLastHostCommand) return kNoError;  // touches no record
-    if (!HasRecords(static_cast<HostCommand>(command), in, out, params, output)) return kNoError;
+                         LayerImage* output, bool legacy,
+                         void* /*extra: the host's, never read*/) noexcept {
+    if (command > kLastHostCommand)
+        return kNoError; // touches no record
+    if (!HasRecords(static_cast<HostCommand>(command), in, out, params, output))
+        return kNoError;
     switch (static_cast<HostCommand>(command)) {
     case HostCommand::About:
         AboutHandler(in, out);
@@ -66,7 +74,7 @@ ErrorCode EffectDispatch(std::uint32_t command, InData* in, OutData* out, ParamD
         UpdateContextualControls(in, out, params);
         return kNoError;
     }
-    return kNoError;  // codes without a handler
+    return kNoError; // codes without a handler
 }
 
 } // namespace speklor

@@ -18,7 +18,8 @@ ErrorCode GlobalSetupHandler(InData* in, OutData* out, bool legacy) noexcept {
             in->utils->disposeHandle(handle);
             handle = nullptr;
         }
-        if (handle == nullptr) result = kOutOfMemory;
+        if (handle == nullptr)
+            result = kOutOfMemory;
     }
     if (result == kNoError) {
         static_cast<GlobalData*>(*handle)->stringTableRef = tableRef;
@@ -31,7 +32,8 @@ ErrorCode GlobalSetupHandler(InData* in, OutData* out, bool legacy) noexcept {
     }
     // A failed registration may still have left a reference to give back, unless
     // the host nulled it.
-    if (tableRef != nullptr) in->releaseStrings(&tableRef);
+    if (tableRef != nullptr)
+        in->releaseStrings(&tableRef);
     out->outFlags |= kOutFlagShowMessage;
     CopyBounded(in, out->message, kMessageCapacity, kNotInitializedText);
     return result;
@@ -43,9 +45,11 @@ void GlobalSetdownHandler(InData* in, OutData* out) noexcept {
     if (GlobalData* block = GlobalBlock(in->globalData)) {
         StringTableRef reference = block->stringTableRef;
         in->releaseStrings(&reference);
-        if (GlobalData* outBlock = GlobalBlock(out->globalData)) outBlock->stringTableRef = nullptr;
+        if (GlobalData* outBlock = GlobalBlock(out->globalData))
+            outBlock->stringTableRef = nullptr;
     }
-    if (in->globalData != nullptr) in->utils->disposeHandle(in->globalData);
+    if (in->globalData != nullptr)
+        in->utils->disposeHandle(in->globalData);
     out->globalData = nullptr;
     in->globalData = nullptr;
 }

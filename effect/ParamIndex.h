@@ -18,6 +18,6 @@ enum ParamIndex : std::int32_t {
     kParamAnimGroupEnd = 9,
 };
 
-inline constexpr std::int32_t kParamCount = 10;  // the input layer and nine controls
+inline constexpr std::int32_t kParamCount = 10; // the input layer and nine controls
 
 } // namespace speklor

@@ -9,7 +9,8 @@
 
 namespace speklor {
 
-ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerImage* output) noexcept {
+ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy,
+                      LayerImage* output) noexcept {
     // The Amount's conversion rounds too, so it runs in the render's floating-point
     // state rather than the host thread's; the host's state comes back on return.
     const DefaultFloatEnvironment environment;
@@ -18,7 +19,7 @@ ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerIma
 
     switch (RenderNoiseImage(controls, SourceViewOf(*source), ViewOf(*output))) {
     case RenderOutcome::Rendered:
-    case RenderOutcome::WindowOutsideFrame:  // never for a whole frame, which is its own window
+    case RenderOutcome::WindowOutsideFrame: // never for a whole frame, which is its own window
         return kNoError;
     case RenderOutcome::NothingToAdd:
         break;

@@ -7,6 +7,7 @@
 namespace speklor {
 
 // The host hands a parameter list with every entry the command reads, and an output.
-ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy, LayerImage* output) noexcept;
+ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy,
+                      LayerImage* output) noexcept;
 
 } // namespace speklor

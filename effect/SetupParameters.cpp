@@ -3,12 +3,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/ControlTable.h"
 #include "effect/BoundedCopy.h"
 #include "effect/ModuleIdentity.h"
 #include "effect/ParamIndex.h"
-#include "effect/StringLookup.h"
-#include "controls/ControlTable.h"
 #include "effect/PopupChoices.h"
+#include "effect/StringLookup.h"
 
 namespace speklor {
 
@@ -17,7 +17,7 @@ namespace {
 // The nine declarations share one record, cleared only where a declaration says so;
 // what one leaves behind is part of what the host receives with the next.
 class Declarer {
-public:
+  public:
     explicit Declarer(InData* in) noexcept : in_(in) {}
 
     ParamDef& clear() noexcept {
@@ -26,16 +26,19 @@ public:
     }
     ParamDef& def() noexcept { return def_; }
 
-    void name(StringId id) noexcept { CopyBounded(in_, def_.name, kParamNameSize, LookUpString(in_, id)); }
+    void name(StringId id) noexcept {
+        CopyBounded(in_, def_.name, kParamNameSize, LookUpString(in_, id));
+    }
     const char* text(StringId id) noexcept { return LookUpString(in_, id); }
     ErrorCode add() noexcept { return in_->addParam(in_->effectRef, kAppendParam, &def_); }
 
-private:
+  private:
     InData* in_;
     ParamDef def_{};
 };
 
-void Popup(Declarer& d, std::int32_t id, StringId name, const ControlSpec& control, StringId choices) {
+void Popup(Declarer& d, std::int32_t id, StringId name, const ControlSpec& control,
+           StringId choices) {
     ParamDef& def = d.def();
     def.id = id;
     def.kind = ParamKind::Popup;
@@ -88,7 +91,8 @@ void DeclareNoise(Declarer& d, bool) {
 }
 
 void DeclareOriginalAlpha(Declarer& d, bool) {
-    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kOriginalAlphaControl, StrOriginalAlphaChoices);
+    Popup(d, kParamOriginalAlpha, StrOriginalAlphaName, kOriginalAlphaControl,
+          StrOriginalAlphaChoices);
 }
 
 void DeclareOverflow(Declarer& d, bool) {
@@ -170,7 +174,8 @@ constexpr Declaration kDeclarations[] = {
     {Record::CarriedOver, DeclareCycleRevolutions},
     {Record::CarriedOver, DeclareGroupEnd},
 };
-static_assert(std::size(kDeclarations) + 1 == kParamCount, "the input layer and one declaration a control");
+static_assert(std::size(kDeclarations) + 1 == kParamCount,
+              "the input layer and one declaration a control");
 
 } // namespace
 
@@ -185,9 +190,11 @@ ErrorCode SetupParameters(InData* in, OutData* out, bool legacy) noexcept {
 
     Declarer d(in);
     for (const Declaration& declaration : kDeclarations) {
-        if (declaration.record == Record::Cleared) d.clear();
+        if (declaration.record == Record::Cleared)
+            d.clear();
         declaration.declare(d, legacy);
-        if (const ErrorCode result = d.add(); result != kNoError) return result;
+        if (const ErrorCode result = d.add(); result != kNoError)
+            return result;
     }
     out->paramCount = kParamCount;
     return kNoError;

@@ -80,6 +80,8 @@ StringTableDescriptor gStringTable = {kStringTableTag, kStringSlotCount, gString
 
 } // namespace
 
-StringTableDescriptor* ModuleStringTable() noexcept { return &gStringTable; }
+StringTableDescriptor* ModuleStringTable() noexcept {
+    return &gStringTable;
+}
 
 } // namespace speklor

@@ -29,7 +29,7 @@ enum StringId : std::int32_t {
 };
 
 inline constexpr std::int32_t kStringCount = 17;
-inline constexpr std::int64_t kStringSlotCount = kStringCount + 1;  // with the closing slot
+inline constexpr std::int64_t kStringSlotCount = kStringCount + 1; // with the closing slot
 
 // The descriptor handed to registerStrings. The host holds on to it (and to the
 // slots) from GlobalSetup to GlobalSetdown, so it is writable data that lives as

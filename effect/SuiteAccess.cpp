@@ -18,18 +18,21 @@ ErrorCode Fail(InData* in, OutData* out, const char* message, const char* fallba
 
 } // namespace
 
-ErrorCode AcquireSuite(InData* in, OutData* out, const char* name, std::int32_t version, const char* message,
-                       const void** suite) noexcept {
-    if (in->suites == nullptr) return Fail(in, out, message, kAcquireFallbackText);
+ErrorCode AcquireSuite(InData* in, OutData* out, const char* name, std::int32_t version,
+                       const char* message, const void** suite) noexcept {
+    if (in->suites == nullptr)
+        return Fail(in, out, message, kAcquireFallbackText);
     // Its result says nothing the suite pointer does not.
     in->suites->acquireByName(name, version, suite);
-    if (*suite != nullptr) return kNoError;
+    if (*suite != nullptr)
+        return kNoError;
     return Fail(in, out, message, kAcquireFallbackText);
 }
 
 ErrorCode ReleaseSuite(InData* in, OutData* out, const char* name, std::int32_t version,
                        const char* message) noexcept {
-    if (in->suites == nullptr) return Fail(in, out, message, kReleaseFallbackText);
+    if (in->suites == nullptr)
+        return Fail(in, out, message, kReleaseFallbackText);
     in->suites->releaseByName(name, version);
     return kNoError;
 }

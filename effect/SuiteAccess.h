@@ -9,8 +9,8 @@
 namespace speklor {
 
 // `suite` must be null on entry; it holds the suite's table on success.
-ErrorCode AcquireSuite(InData* in, OutData* out, const char* name, std::int32_t version, const char* message,
-                       const void** suite) noexcept;
+ErrorCode AcquireSuite(InData* in, OutData* out, const char* name, std::int32_t version,
+                       const char* message, const void** suite) noexcept;
 ErrorCode ReleaseSuite(InData* in, OutData* out, const char* name, std::int32_t version,
                        const char* message) noexcept;
 

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        (void)speklor::standin::ReadRegistrations(std::span<const std::uint8_t>(data, size), "fuzz input");
+        (void)speklor::standin::ReadRegistrations(std::span<const std::uint8_t>(data, size),
+                                                  "fuzz input");
     } catch (const speklor::standin::RegistrationError&) {
         // Malformed files are expected; anything else escaping is a fault.
     }

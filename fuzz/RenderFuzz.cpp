@@ -35,31 +35,41 @@ struct FuzzImage {
         const int columns = width > 0 ? width : 0;
         const std::int64_t stride = std::int64_t{columns} * kBytesPerPixel + padding;
         // The last row needs only its pixels: anything past them is outside the image.
-        const std::int64_t size = rows == 0 ? 0 : stride * (rows - 1) + std::int64_t{columns} * kBytesPerPixel;
+        const std::int64_t size =
+            rows == 0 ? 0 : stride * (rows - 1) + std::int64_t{columns} * kBytesPerPixel;
         block.resize(static_cast<std::size_t>(size));
-        for (auto& byte : block) byte = kGuard;
+        for (auto& byte : block)
+            byte = kGuard;
         image.width = width;
         image.height = height;
         image.rowBytes = static_cast<std::int32_t>(bottomUp ? -stride : stride);
         std::uint8_t* first = block.data();
-        if (bottomUp && rows > 0) first += stride * (rows - 1);
+        if (bottomUp && rows > 0)
+            first += stride * (rows - 1);
         image.data = block.empty() ? nullptr : first;
         for (int y = 0; y < rows; ++y) {
             std::uint8_t* row = RowAddress(image, y);
-            for (int x = 0; x < columns * kBytesPerPixel; ++x) row[x] = input.ConsumeIntegral<std::uint8_t>();
+            for (int x = 0; x < columns * kBytesPerPixel; ++x)
+                row[x] = input.ConsumeIntegral<std::uint8_t>();
         }
     }
 
     bool InPixels(std::size_t offset) const {
-        if (image.width <= 0 || image.height <= 0) return false;
-        const std::int64_t stride = image.rowBytes < 0 ? -std::int64_t{image.rowBytes} : image.rowBytes;
+        if (image.width <= 0 || image.height <= 0)
+            return false;
+        const std::int64_t stride =
+            image.rowBytes < 0 ? -std::int64_t{image.rowBytes} : image.rowBytes;
         const std::int64_t within = static_cast<std::int64_t>(offset) % stride;
         return within < std::int64_t{image.width} * kBytesPerPixel;
     }
 };
 
-ErrorCode CopyImage(EffectRef, const LayerImage*, LayerImage*, const void*, const void*) { return 0; }
-ErrorCode FillImage(EffectRef, const void*, const void*, LayerImage*) { return 0; }
+ErrorCode CopyImage(EffectRef, const LayerImage*, LayerImage*, const void*, const void*) {
+    return 0;
+}
+ErrorCode FillImage(EffectRef, const void*, const void*, LayerImage*) {
+    return 0;
+}
 
 } // namespace
 
@@ -69,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool legacy = input.ConsumeBool();
     ParamDef defs[kParamCount]{};
     ParamDef* params[kParamCount];
-    for (int i = 0; i < kParamCount; ++i) params[i] = &defs[i];
+    for (int i = 0; i < kParamCount; ++i)
+        params[i] = &defs[i];
 
     defs[kParamNoise].u.popup.value = input.ConsumeIntegralInRange<std::int32_t>(-1, 6);
-    if (input.ConsumeBool()) defs[kParamNoise].u.popup.value = input.ConsumeIntegral<std::int32_t>();
+    if (input.ConsumeBool())
+        defs[kParamNoise].u.popup.value = input.ConsumeIntegral<std::int32_t>();
     if (legacy) {
         defs[kParamAmount].u.slider.value = input.ConsumeIntegral<std::int32_t>();
     } else {
@@ -91,13 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool outBottomUp = input.ConsumeBool();
     // The source may be smaller than the output; it must never be read out of bounds.
     const int sourceWidth = input.ConsumeBool() ? width : input.ConsumeIntegralInRange<int>(-1, 40);
-    const int sourceHeight = input.ConsumeBool() ? height : input.ConsumeIntegralInRange<int>(-1, 12);
+    const int sourceHeight =
+        input.ConsumeBool() ? height : input.ConsumeIntegralInRange<int>(-1, 12);
     const int sourcePadding = input.ConsumeIntegralInRange<int>(0, 9);
     const bool sourceBottomUp = input.ConsumeBool();
 
     FuzzImage source(sourceWidth, sourceHeight, sourcePadding, sourceBottomUp, input);
     FuzzImage output(width, height, outPadding, outBottomUp, input);
-    for (auto& byte : output.block) byte = kGuard;
+    for (auto& byte : output.block)
+        byte = kGuard;
     defs[kParamInput].u.layer = source.image;
     const std::vector<std::uint8_t> sourceBefore = source.block;
 

@@ -45,7 +45,8 @@ const RegistrationRecord& RecordOf(Registration which) {
 
 void SwitchFaults(HostFaults& faults, FuzzedDataProvider& input) {
     faults = HostFaults{};
-    if (input.ConsumeBool()) faults.registerStringsFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
+    if (input.ConsumeBool())
+        faults.registerStringsFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
     faults.registerStringsNullsTableRef = input.ConsumeBool();
     faults.newHandleFails = input.ConsumeBool() && input.ConsumeBool();
     if (input.ConsumeBool()) {
@@ -54,7 +55,8 @@ void SwitchFaults(HostFaults& faults, FuzzedDataProvider& input) {
     }
     faults.noSuites = input.ConsumeBool();
     faults.acquireLeavesSuiteNull = input.ConsumeBool();
-    if (input.ConsumeBool()) faults.updateParamUiFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
+    if (input.ConsumeBool())
+        faults.updateParamUiFails = input.ConsumeIntegralInRange<ErrorCode>(1, 600);
     const int replaced = input.ConsumeIntegralInRange<int>(0, 4);
     for (int i = 0; i < replaced; ++i) {
         const std::int32_t id = input.ConsumeIntegralInRange<std::int32_t>(0, 16);
@@ -70,10 +72,12 @@ void SwitchFaults(HostFaults& faults, FuzzedDataProvider& input) {
 void CheckNames(const Host& host) {
     for (const char* service : {"addParam", "updateParamUi"}) {
         for (const ServiceCall& call : host.calls(service)) {
-            if (call.bytes.size() != sizeof(ParamDef)) Fail("a control record of the wrong size");
+            if (call.bytes.size() != sizeof(ParamDef))
+                Fail("a control record of the wrong size");
             ParamDef def;
             std::memcpy(&def, call.bytes.data(), sizeof def);
-            if (std::memchr(def.name, '\0', sizeof def.name) == nullptr) Fail("a control name without its NUL");
+            if (std::memchr(def.name, '\0', sizeof def.name) == nullptr)
+                Fail("a control name without its NUL");
         }
     }
 }
@@ -83,7 +87,8 @@ void CheckNames(const Host& host) {
 // written, so without this only a third integer conversion would ever be caught.
 bool TakesTwoIntegersAtMost(std::string_view format) {
     int integers = 0;
-    for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at)) {
+    for (std::size_t at = format.find('%'); at != std::string_view::npos;
+         at = format.find('%', at)) {
         const std::string_view conversion = format.substr(at + 1);
         if (conversion.starts_with('%')) {
             at += 2;
@@ -106,8 +111,10 @@ void CheckFormats(const Host& host) {
     const std::vector<ServiceCall> calls = host.calls();
     const ServiceCall* lookedUp = nullptr;
     for (const ServiceCall& call : calls) {
-        if (call.service == "getString") lookedUp = &call;
-        if (call.service == "formatMessage" && lookedUp != nullptr && !TakesTwoIntegersAtMost(lookedUp->text)) {
+        if (call.service == "getString")
+            lookedUp = &call;
+        if (call.service == "formatMessage" && lookedUp != nullptr &&
+            !TakesTwoIntegersAtMost(lookedUp->text)) {
             Fail("a host text handed to formatMessage with conversions About does not supply");
         }
     }
@@ -118,24 +125,28 @@ void CheckFormats(const Host& host) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     Host host;
-    const Registration registration = input.ConsumeBool() ? Registration::Legacy : Registration::Current;
+    const Registration registration =
+        input.ConsumeBool() ? Registration::Legacy : Registration::Current;
     {
         Effect effect(host, Module(), RecordOf(registration));
         const int commands = input.ConsumeIntegralInRange<int>(1, 12);
         for (int i = 0; i < commands && input.remaining_bytes() > 0; ++i) {
-            if (input.ConsumeBool()) SwitchFaults(host.faults(), input);
+            if (input.ConsumeBool())
+                SwitchFaults(host.faults(), input);
             const bool wasSetUp = effect.setUp();
             switch (input.ConsumeIntegralInRange<int>(0, 6)) {
             case 0: {
                 const CommandResult result = effect.globalSetup();
                 if (result.code != kNoError &&
-                    (!result.showsMessage() || result.message() != "Speklor could not be initialized.")) {
+                    (!result.showsMessage() ||
+                     result.message() != "Speklor could not be initialized.")) {
                     Fail("a failed set-up without its message");
                 }
                 break;
             }
             case 1:
-                if (effect.setUp() || !wasSetUp) effect.paramsSetup();
+                if (effect.setUp() || !wasSetUp)
+                    effect.paramsSetup();
                 break;
             case 2:
                 effect.controlChanged();

@@ -20,13 +20,13 @@ enum class ParamKind : std::int32_t {
     GroupEnd = 14,
 };
 
-inline constexpr std::size_t kParamNameSize = 32;  // NUL included: at most 31 characters
+inline constexpr std::size_t kParamNameSize = 32; // NUL included: at most 31 characters
 
 struct PopupValue {
-    std::int32_t value;          // current choice, from 1
-    std::int16_t choiceCount;    // entries in `choices`, dividers included
-    std::int16_t defaultChoice;  // from 1
-    const char* choices;         // the entries as host/PopupText.h spells them
+    std::int32_t value;         // current choice, from 1
+    std::int16_t choiceCount;   // entries in `choices`, dividers included
+    std::int16_t defaultChoice; // from 1
+    const char* choices;        // the entries as host/PopupText.h spells them
 };
 
 // 1.0 in the 16.16 fixed point of FixedSlider and Angle values.
@@ -60,21 +60,21 @@ struct FloatSliderValue {
 };
 
 struct AngleValue {
-    std::int32_t value;         // 16.16 fixed-point degrees
-    std::int32_t defaultValue;  // same unit
+    std::int32_t value;        // 16.16 fixed-point degrees
+    std::int32_t defaultValue; // same unit
 };
 
 struct CheckboxValue {
-    std::int32_t value;          // readers take the low 8 bits: non-zero is on
-    std::uint8_t defaultValue;   // 0 = off
-    const char* label;           // text beside the box
+    std::int32_t value;        // readers take the low 8 bits: non-zero is on
+    std::uint8_t defaultValue; // 0 = off
+    const char* label;         // text beside the box
 };
 
 union ParamValue {
     std::uint8_t bytes[120];
-    LayerImage layer;  // position 0, supplied by the host
+    LayerImage layer; // position 0, supplied by the host
     PopupValue popup;
-    SliderValue slider;  // FixedSlider and IntSlider
+    SliderValue slider; // FixedSlider and IntSlider
     FloatSliderValue floatSlider;
     AngleValue angle;
     CheckboxValue checkbox;

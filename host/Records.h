@@ -14,15 +14,15 @@ namespace speklor {
 
 struct UtilityTable {
     std::uint8_t hostSlots0[64];
-    CopyImageFn copyImage;  // 64
-    FillImageFn fillImage;  // 72
+    CopyImageFn copyImage; // 64
+    FillImageFn fillImage; // 72
     std::uint8_t hostSlots1[80];
-    NewHandleFn newHandle;  // 160
+    NewHandleFn newHandle; // 160
     std::uint8_t hostSlots2[16];
-    DisposeHandleFn disposeHandle;  // 184
+    DisposeHandleFn disposeHandle; // 184
     std::uint8_t hostSlots3[136];
-    FormatMessageFn formatMessage;  // 328
-    CopyStringFn copyString;        // 336
+    FormatMessageFn formatMessage; // 328
+    CopyStringFn copyString;       // 336
     std::uint8_t hostSlots4[8];
 };
 
@@ -35,8 +35,8 @@ static_assert(offsetof(UtilityTable, copyString) == 336);
 static_assert(sizeof(UtilityTable) == 352);
 
 struct SuiteAccess {
-    AcquireByNameFn acquireByName;  // 0
-    ReleaseByNameFn releaseByName;  // 8
+    AcquireByNameFn acquireByName; // 0
+    ReleaseByNameFn releaseByName; // 8
 };
 
 static_assert(offsetof(SuiteAccess, acquireByName) == 0);
@@ -48,25 +48,25 @@ inline constexpr const char* kParamUtilsSuiteName = "PF Param Utils Suite";
 inline constexpr std::int32_t kParamUtilsSuiteVersion = 3;
 
 struct ParamUtilsSuite {
-    UpdateParamUiFn updateParamUi;  // slot 0
+    UpdateParamUiFn updateParamUi; // slot 0
 };
 
 static_assert(offsetof(ParamUtilsSuite, updateParamUi) == 0);
 
 struct InData {
     std::uint8_t host0[16];
-    AddParamFn addParam;  // 16
+    AddParamFn addParam; // 16
     std::uint8_t host1[72];
-    RegisterStringsFn registerStrings;  // 96
-    GetStringFn getString;              // 104
-    ReleaseStringsFn releaseStrings;    // 112
+    RegisterStringsFn registerStrings; // 96
+    GetStringFn getString;             // 104
+    ReleaseStringsFn releaseStrings;   // 112
     std::uint8_t host2[56];
-    const UtilityTable* utils;  // 176
-    EffectRef effectRef;        // 184
+    const UtilityTable* utils; // 176
+    EffectRef effectRef;       // 184
     std::uint8_t host3[120];
-    Handle globalData;  // 312
+    Handle globalData; // 312
     std::uint8_t host4[64];
-    const SuiteAccess* suites;  // 384, may be null
+    const SuiteAccess* suites; // 384, may be null
     std::uint8_t host5[16];
 };
 
@@ -80,17 +80,17 @@ static_assert(offsetof(InData, globalData) == 312);
 static_assert(offsetof(InData, suites) == 384);
 static_assert(sizeof(InData) == 408);
 
-inline constexpr std::size_t kMessageCapacity = 300;  // from offset 100 up to 400
+inline constexpr std::size_t kMessageCapacity = 300; // from offset 100 up to 400
 
 struct OutData {
-    std::uint32_t version;  // 0
+    std::uint32_t version; // 0
     std::uint8_t host0[36];
-    Handle globalData;         // 40
-    std::int32_t paramCount;   // 48
+    Handle globalData;       // 40
+    std::int32_t paramCount; // 48
     std::uint8_t host1[44];
-    std::uint32_t outFlags;    // 96
-    char message[kMessageCapacity];  // 100
-    std::uint32_t outFlags2;   // 400
+    std::uint32_t outFlags;         // 96
+    char message[kMessageCapacity]; // 100
+    std::uint32_t outFlags2;        // 400
     std::uint8_t host2[4];
 };
 
@@ -104,7 +104,7 @@ static_assert(sizeof(OutData) == 408);
 
 // The block behind the global handle.
 struct GlobalData {
-    StringTableRef stringTableRef;  // 0
+    StringTableRef stringTableRef; // 0
 };
 
 static_assert(offsetof(GlobalData, stringTableRef) == 0);

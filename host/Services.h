@@ -9,10 +9,10 @@
 
 namespace speklor {
 
-struct EffectInstance;                    // the host's, never looked into
-using EffectRef = EffectInstance*;        // 64-bit opaque instance reference
-using Handle = void**;                    // pointer to a host-owned pointer to a block
-using StringTableRef = void*;             // the host's reference to a registered table
+struct EffectInstance;             // the host's, never looked into
+using EffectRef = EffectInstance*; // 64-bit opaque instance reference
+using Handle = void**;             // pointer to a host-owned pointer to a block
+using StringTableRef = void*;      // the host's reference to a registered table
 
 // Index argument of addParam that appends after the controls already declared.
 inline constexpr std::int32_t kAppendParam = -1;

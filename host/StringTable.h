@@ -8,10 +8,10 @@
 namespace speklor {
 
 struct StringEntry {
-    const char* text;        // "key=default text"; null in the closing slot
-    std::int64_t reserved1;  // 0; -1 in the closing slot
-    std::int64_t reserved2;  // 0; -1 in the closing slot
-    std::int64_t reserved3;  // 0
+    const char* text;       // "key=default text"; null in the closing slot
+    std::int64_t reserved1; // 0; -1 in the closing slot
+    std::int64_t reserved2; // 0; -1 in the closing slot
+    std::int64_t reserved3; // 0
 };
 
 static_assert(offsetof(StringEntry, text) == 0);
@@ -28,8 +28,8 @@ inline constexpr bool IsClosingStringEntry(const StringEntry& entry) noexcept {
 }
 
 struct StringTableDescriptor {
-    const char* tag;          // kStringTableTag
-    std::int64_t entryCount;  // slots, the closing one included
+    const char* tag;         // kStringTableTag
+    std::int64_t entryCount; // slots, the closing one included
     StringEntry* entries;
     std::int64_t zero;
 };

@@ -15,7 +15,8 @@ namespace speklor {
 // truncating conversion gives something else there (saturation to INT32_MAX, 0 for
 // NaN) corrects its lanes to INT32_MIN.
 constexpr std::int32_t TruncateToInt32(float r) {
-    if (r >= -2147483648.0f && r < 2147483648.0f) return static_cast<std::int32_t>(r);
+    if (r >= -2147483648.0f && r < 2147483648.0f)
+        return static_cast<std::int32_t>(r);
     return INT32_MIN;
 }
 
@@ -73,7 +74,8 @@ constexpr bool OverflowByte(std::int32_t overflowMode, std::int32_t i, std::uint
 // Writes the alpha byte at `alpha`, or leaves it.
 constexpr void ApplyOverflow(std::int32_t overflowMode, std::int32_t i, std::uint8_t* alpha) {
     std::uint8_t byte = 0;
-    if (OverflowByte(overflowMode, i, byte)) *alpha = byte;
+    if (OverflowByte(overflowMode, i, byte))
+        *alpha = byte;
 }
 
 } // namespace speklor

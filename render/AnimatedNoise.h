@@ -11,16 +11,15 @@
 
 namespace speklor {
 
-template <bool Squared>
-class AnimatedNoise {
-public:
+template <bool Squared> class AnimatedNoise {
+  public:
     // Draws per pixel of each keyframe stream; the offset stream takes one.
     static constexpr int kKeyframeDrawsPerPixel = Squared ? 2 : 1;
 
     explicit AnimatedNoise(const NoiseSettings& settings)
         : phaseFraction_(settings.phaseFraction),
-          offset_(settings.offsetSeed),
-          key_{settings.keySeed0, settings.keySeed1, settings.keySeed2, settings.keySeed3} {}
+          offset_(settings.offsetSeed), key_{settings.keySeed0, settings.keySeed1,
+                                             settings.keySeed2, settings.keySeed3} {}
 
     // The next pixel's noise.
     float Next() {
@@ -56,10 +55,11 @@ public:
     // Moves on over pixels outside the window, after at least one Next.
     void Skip(const PixelJump& jump) {
         offset_ = JumpState(offset_, jump.factor[1]);
-        for (std::uint32_t& state : key_) state = JumpState(state, jump.factor[kKeyframeDrawsPerPixel]);
+        for (std::uint32_t& state : key_)
+            state = JumpState(state, jump.factor[kKeyframeDrawsPerPixel]);
     }
 
-private:
+  private:
     // A draw, or the product of two consecutive draws.
     static float KeyframeValue(std::uint32_t& state) {
         const float first = Draw(state);

@@ -11,19 +11,22 @@
 #elif defined(__aarch64__)
 #include "render/FloatEnvironmentAarch64.h"
 #else
-#error "no floating-point environment for this architecture: the render needs round to nearest, denormals kept"
+#error                                                                                             \
+    "no floating-point environment for this architecture: the render needs round to nearest, denormals kept"
 #endif
 
 namespace speklor {
 
 class DefaultFloatEnvironment {
-public:
-    DefaultFloatEnvironment() : saved_(ReadFloatControl()) { WriteFloatControl(kDefaultFloatControl); }
+  public:
+    DefaultFloatEnvironment() : saved_(ReadFloatControl()) {
+        WriteFloatControl(kDefaultFloatControl);
+    }
     ~DefaultFloatEnvironment() { WriteFloatControl(saved_); }
     DefaultFloatEnvironment(const DefaultFloatEnvironment&) = delete;
     DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
 
-private:
+  private:
     FloatControl saved_;
 };
 

@@ -17,6 +17,8 @@ inline FloatControl ReadFloatControl() {
     __asm__ volatile("mrs %0, fpcr" : "=r"(control) : : "memory");
     return control;
 }
-inline void WriteFloatControl(FloatControl control) { __asm__ volatile("msr fpcr, %0" : : "r"(control) : "memory"); }
+inline void WriteFloatControl(FloatControl control) {
+    __asm__ volatile("msr fpcr, %0" : : "r"(control) : "memory");
+}
 
 } // namespace speklor

@@ -11,7 +11,11 @@ using FloatControl = unsigned;
 // Round to nearest, no flush to zero, no denormals-are-zero, every exception masked.
 inline constexpr FloatControl kDefaultFloatControl = 0x1F80;
 
-inline FloatControl ReadFloatControl() { return _mm_getcsr(); }
-inline void WriteFloatControl(FloatControl control) { _mm_setcsr(control); }
+inline FloatControl ReadFloatControl() {
+    return _mm_getcsr();
+}
+inline void WriteFloatControl(FloatControl control) {
+    _mm_setcsr(control);
+}
 
 } // namespace speklor

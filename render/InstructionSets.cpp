@@ -4,11 +4,19 @@ namespace speklor {
 
 // Each set's row lives in its own file, beside its kernels; render/CMakeLists.txt
 // builds the files of the architecture the compiler targets, the same test as here.
-namespace reference { extern const InstructionSetInfo kInstructionSet; }
+namespace reference {
+extern const InstructionSetInfo kInstructionSet;
+}
 #if defined(__x86_64__)
-namespace sse2 { extern const InstructionSetInfo kInstructionSet; }
-namespace avx2 { extern const InstructionSetInfo kInstructionSet; }
-namespace avx512 { extern const InstructionSetInfo kInstructionSet; }
+namespace sse2 {
+extern const InstructionSetInfo kInstructionSet;
+}
+namespace avx2 {
+extern const InstructionSetInfo kInstructionSet;
+}
+namespace avx512 {
+extern const InstructionSetInfo kInstructionSet;
+}
 #endif
 
 namespace {
@@ -24,7 +32,8 @@ constexpr const InstructionSetInfo* kTable[] = {
 
 const InstructionSetInfo& AskFastest() noexcept {
     for (std::size_t n = std::size(kTable); n-- > 1;) {
-        if (kTable[n]->supported()) return *kTable[n];
+        if (kTable[n]->supported())
+            return *kTable[n];
     }
     return *kTable[0];
 }
@@ -39,7 +48,9 @@ const InstructionSetInfo* const kFastest = &AskFastest();
 
 } // namespace
 
-std::span<const InstructionSetInfo* const> InstructionSets() noexcept { return kTable; }
+std::span<const InstructionSetInfo* const> InstructionSets() noexcept {
+    return kTable;
+}
 
 const InstructionSetInfo& FastestInstructionSet() noexcept {
     // Null only for a caller in another file's static initialisation that runs before
@@ -49,11 +60,16 @@ const InstructionSetInfo& FastestInstructionSet() noexcept {
 
 NoiseKernel KernelFor(const InstructionSetInfo& set, std::int32_t noiseType) noexcept {
     switch (noiseType) {
-    case kUniformRandom: return set.kernels.uniformRandom;
-    case kSquaredRandom: return set.kernels.squaredRandom;
-    case kUniformAnimation: return set.kernels.uniformAnimation;
-    case kSquaredAnimation: return set.kernels.squaredAnimation;
-    default: return nullptr;  // the divider, or no noise type at all
+    case kUniformRandom:
+        return set.kernels.uniformRandom;
+    case kSquaredRandom:
+        return set.kernels.squaredRandom;
+    case kUniformAnimation:
+        return set.kernels.uniformAnimation;
+    case kSquaredAnimation:
+        return set.kernels.squaredAnimation;
+    default:
+        return nullptr; // the divider, or no noise type at all
     }
 }
 

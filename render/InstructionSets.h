@@ -31,7 +31,7 @@ struct InstructionSetInfo {
     // in /proc/cpuinfo (which the emulators' CPU options take as well): what tests and
     // scripts tell a machine's set by. Empty for the reference.
     const char* cpuFeatures;
-    bool (*supported)() noexcept;  // asked of the CPU and OS afresh on every call
+    bool (*supported)() noexcept; // asked of the CPU and OS afresh on every call
     NoiseKernels kernels;
     // The float noise value of each state, the way the kernels map them (for the
     // exhaustive mapping test); null for the reference, which maps with RandomSigned.

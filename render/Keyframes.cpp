@@ -24,8 +24,9 @@ Keyframes KeyframesAt(std::int32_t position) {
 std::uint32_t CycleSeed(std::uint32_t seed, std::int32_t revolutions) {
     const std::int64_t period = std::int64_t{revolutions} * kWholeTurn;
     const std::int64_t s = static_cast<std::int32_t>(seed);
-    std::int64_t m = s - (s / period) * period;  // quotient truncated toward zero
-    if (m < 0) m += period;
+    std::int64_t m = s - (s / period) * period; // quotient truncated toward zero
+    if (m < 0)
+        m += period;
     return static_cast<std::uint32_t>(m + kQuarterTurn);
 }
 

@@ -9,7 +9,7 @@
 
 namespace speklor {
 
-inline constexpr std::uint32_t kQuarterTurn = 90 * kFixedOne;  // 5898240
+inline constexpr std::uint32_t kQuarterTurn = 90 * kFixedOne; // 5898240
 inline constexpr std::uint32_t kHalfTurn = 2 * kQuarterTurn;
 inline constexpr std::uint32_t kWholeTurn = 4 * kQuarterTurn;
 
@@ -22,8 +22,8 @@ constexpr std::int32_t PhasePosition(std::int32_t angle) {
 }
 
 struct Keyframes {
-    std::uint32_t seeds[4];  // keyframes k - 1, k, k + 1, k + 2
-    float phaseFraction;     // from keyframe k towards k + 1, 0 <= f < 1
+    std::uint32_t seeds[4]; // keyframes k - 1, k, k + 1, k + 2
+    float phaseFraction;    // from keyframe k towards k + 1, 0 <= f < 1
 };
 
 // Keyframe k is the one at or below the position (floor of the quotient).

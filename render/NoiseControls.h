@@ -10,13 +10,13 @@ namespace speklor {
 inline constexpr std::int32_t kFixedOne = 65536;
 
 struct NoiseControls {
-    std::int32_t noiseType;     // a NoiseType, or any other value
-    float amount;               // the Amount as a fraction, before the Add factor
-    std::int32_t alphaMode;     // an AlphaMode
-    std::int32_t overflowMode;  // an OverflowMode
-    std::int32_t angle;         // 16.16 fixed-point degrees
-    bool cycle;                 // Cycle Noise on
-    std::int32_t revolutions;   // whole turns of one cycle
+    std::int32_t noiseType;    // a NoiseType, or any other value
+    float amount;              // the Amount as a fraction, before the Add factor
+    std::int32_t alphaMode;    // an AlphaMode
+    std::int32_t overflowMode; // an OverflowMode
+    std::int32_t angle;        // 16.16 fixed-point degrees
+    bool cycle;                // Cycle Noise on
+    std::int32_t revolutions;  // whole turns of one cycle
 };
 
 // The Amount by how a control holds it: a 16.16 fixed-point slider, or a percentage.

@@ -12,14 +12,16 @@ namespace speklor {
 enum NoiseType : std::int32_t {
     kUniformRandom = 1,
     kSquaredRandom = 2,
-    kNoiseDivider = 3,  // the line between the static and animated types: no kernel
+    kNoiseDivider = 3, // the line between the static and animated types: no kernel
     kUniformAnimation = 4,
     kSquaredAnimation = 5,
 };
 
 // The static types are the values below the divider (any of them, as a signed
 // value): their angle is a seed rather than a phase.
-constexpr bool IsStaticNoiseType(std::int32_t noiseType) { return noiseType < kNoiseDivider; }
+constexpr bool IsStaticNoiseType(std::int32_t noiseType) {
+    return noiseType < kNoiseDivider;
+}
 
 // Value of the Original Alpha popup.
 enum AlphaMode : std::int32_t {
@@ -41,15 +43,15 @@ enum OverflowMode : std::int32_t {
 inline constexpr std::uint32_t kOffsetSeed = 12356987;
 
 struct NoiseSettings {
-    float amount;               // fraction (1.0 = 100 %), times 255 in Add
-    std::int32_t alphaMode;     // an AlphaMode
-    std::int32_t overflowMode;  // an OverflowMode
-    std::uint32_t keySeed0;     // keyframe k - 1
-    std::uint32_t keySeed1;     // keyframe k; the only stream of the static types
-    std::uint32_t keySeed2;     // keyframe k + 1
-    std::uint32_t keySeed3;     // keyframe k + 2
-    std::uint32_t offsetSeed;   // always kOffsetSeed
-    float phaseFraction;        // 0 <= f < 1, from keyframe k towards k + 1
+    float amount;              // fraction (1.0 = 100 %), times 255 in Add
+    std::int32_t alphaMode;    // an AlphaMode
+    std::int32_t overflowMode; // an OverflowMode
+    std::uint32_t keySeed0;    // keyframe k - 1
+    std::uint32_t keySeed1;    // keyframe k; the only stream of the static types
+    std::uint32_t keySeed2;    // keyframe k + 1
+    std::uint32_t keySeed3;    // keyframe k + 2
+    std::uint32_t offsetSeed;  // always kOffsetSeed
+    float phaseFraction;       // 0 <= f < 1, from keyframe k towards k + 1
 };
 
 static_assert(sizeof(NoiseSettings) == 36);

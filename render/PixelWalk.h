@@ -19,15 +19,16 @@ namespace speklor {
 // `Noise` has `float Next()`, called once per pixel in walk order, and `Skip`, which
 // moves it on by a PixelJump.
 template <typename Noise>
-std::int32_t WalkPixels(const NoiseSettings& settings, const SourceView& source, const ImageView& output,
-                        std::uint32_t rowGap, Noise noise) noexcept {
+std::int32_t WalkPixels(const NoiseSettings& settings, const SourceView& source,
+                        const ImageView& output, std::uint32_t rowGap, Noise noise) noexcept {
     const float amount = settings.amount;
     const std::int32_t alphaMode = settings.alphaMode;
     const std::int32_t overflowMode = settings.overflowMode;
 
     const std::int32_t width = output.width;
     const std::int32_t height = output.height;
-    if (height <= 0 || width <= 0) return 0;
+    if (height <= 0 || width <= 0)
+        return 0;
     const std::size_t alphaByte = output.alpha == AlphaPosition::First ? 0 : kPixelBytes - 1;
     const PixelJump gap = JumpOverPixels(rowGap);
 
@@ -39,9 +40,11 @@ std::int32_t WalkPixels(const NoiseSettings& settings, const SourceView& source,
             const std::uint32_t word = ReadSourcePixel(in, x);
             std::memcpy(pixel, &word, sizeof word);
             std::uint8_t* alpha = pixel + alphaByte;
-            ApplyOverflow(overflowMode, CombineAlpha(alphaMode, *alpha, noise.Next(), amount), alpha);
+            ApplyOverflow(overflowMode, CombineAlpha(alphaMode, *alpha, noise.Next(), amount),
+                          alpha);
         }
-        if (rowGap != 0) noise.Skip(gap);
+        if (rowGap != 0)
+            noise.Skip(gap);
     }
     return 0;
 }

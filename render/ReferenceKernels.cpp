@@ -5,11 +5,17 @@
 namespace speklor::reference {
 
 namespace {
-bool Supported() noexcept { return true; }
+bool Supported() noexcept {
+    return true;
+}
 } // namespace
 
 extern constinit const InstructionSetInfo kInstructionSet{
-    "reference", "", Supported,
-    {RenderUniformRandom, RenderSquaredRandom, RenderUniformAnimation, RenderSquaredAnimation}, nullptr, 1};
+    "reference",
+    "",
+    Supported,
+    {RenderUniformRandom, RenderSquaredRandom, RenderUniformAnimation, RenderSquaredAnimation},
+    nullptr,
+    1};
 
 } // namespace speklor::reference

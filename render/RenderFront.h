@@ -18,6 +18,7 @@ std::optional<NoiseSettings> MakeNoiseSettings(const NoiseControls& controls);
 // every seed the noise type draws from replaced by its stream's state there, as many
 // draws on as the type takes over that many pixels. Seeds the type does not read are
 // kept as they are.
-NoiseSettings SettingsFromPixel(const NoiseSettings& settings, std::int32_t noiseType, std::uint64_t pixel);
+NoiseSettings SettingsFromPixel(const NoiseSettings& settings, std::int32_t noiseType,
+                                std::uint64_t pixel);
 
 } // namespace speklor

@@ -4,8 +4,8 @@
 
 namespace speklor {
 
-RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source, const ImageView& output,
-                               const InstructionSetInfo& set) noexcept {
+RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source,
+                               const ImageView& output, const InstructionSetInfo& set) noexcept {
     // An output of negative width or height is an empty frame, which holds itself.
     FrameWindow whole;
     whole.frameWidth = output.width > 0 ? output.width : 0;

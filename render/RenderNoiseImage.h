@@ -17,7 +17,7 @@ namespace speklor {
 // Rendered or NothingToAdd.
 RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source,
                                const ImageView& output) noexcept;
-RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source, const ImageView& output,
-                               const InstructionSetInfo& set) noexcept;
+RenderOutcome RenderNoiseImage(const NoiseControls& controls, const SourceView& source,
+                               const ImageView& output, const InstructionSetInfo& set) noexcept;
 
 } // namespace speklor

@@ -28,7 +28,8 @@ struct FrameWindow {
 // as RenderNoiseImage: the newest set the CPU supports, or `set`.
 RenderOutcome RenderNoiseWindow(const NoiseControls& controls, const SourceView& source,
                                 const ImageView& output, const FrameWindow& window) noexcept;
-RenderOutcome RenderNoiseWindow(const NoiseControls& controls, const SourceView& source, const ImageView& output,
-                                const FrameWindow& window, const InstructionSetInfo& set) noexcept;
+RenderOutcome RenderNoiseWindow(const NoiseControls& controls, const SourceView& source,
+                                const ImageView& output, const FrameWindow& window,
+                                const InstructionSetInfo& set) noexcept;
 
 } // namespace speklor

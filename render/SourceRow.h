@@ -13,21 +13,23 @@
 namespace speklor {
 
 struct SourceRow {
-    const std::uint8_t* pixels;  // the source row, null when no column is covered
-    std::int32_t covered;        // columns 0 .. covered - 1 lie inside the source
+    const std::uint8_t* pixels; // the source row, null when no column is covered
+    std::int32_t covered;       // columns 0 .. covered - 1 lie inside the source
 };
 
 // Row y (0 <= y) of `source` as seen by an output `width` pixels wide. The row's
 // address is formed only for rows inside the source.
 inline SourceRow SourceRowFor(const SourceView& source, std::int32_t y, std::int32_t width) {
-    if (source.data == nullptr || y >= source.height || source.width <= 0 || width <= 0) return {nullptr, 0};
+    if (source.data == nullptr || y >= source.height || source.width <= 0 || width <= 0)
+        return {nullptr, 0};
     return {RowAddress(source, y), width < source.width ? width : source.width};
 }
 
 // Source pixel x of the row as one 32-bit word, byte order kept.
 inline std::uint32_t ReadSourcePixel(const SourceRow& row, std::int32_t x) {
     std::uint32_t word = 0;
-    if (x < row.covered) std::memcpy(&word, row.pixels + static_cast<std::size_t>(x) * kPixelBytes, sizeof word);
+    if (x < row.covered)
+        std::memcpy(&word, row.pixels + static_cast<std::size_t>(x) * kPixelBytes, sizeof word);
     return word;
 }
 

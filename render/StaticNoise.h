@@ -10,9 +10,8 @@
 
 namespace speklor {
 
-template <bool Squared>
-class StaticNoise {
-public:
+template <bool Squared> class StaticNoise {
+  public:
     static constexpr int kDrawsPerPixel = Squared ? 2 : 1;
 
     explicit StaticNoise(const NoiseSettings& settings) : state_(settings.keySeed1) {}
@@ -31,7 +30,7 @@ public:
     // Moves on over pixels outside the window, after at least one Next.
     void Skip(const PixelJump& jump) { state_ = JumpState(state_, jump.factor[kDrawsPerPixel]); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 

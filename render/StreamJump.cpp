@@ -12,8 +12,8 @@ namespace {
 // bits above 31 fold back onto its low 31 bits.
 constexpr std::uint32_t MulMod(std::uint32_t a, std::uint32_t b) {
     const std::uint64_t product = std::uint64_t{a} * b;
-    std::uint64_t folded = (product & kRandomModulus) + (product >> 31);  // below 2^32
-    folded = (folded & kRandomModulus) + (folded >> 31);                   // at most 2^31
+    std::uint64_t folded = (product & kRandomModulus) + (product >> 31); // below 2^32
+    folded = (folded & kRandomModulus) + (folded >> 31);                 // at most 2^31
     return static_cast<std::uint32_t>(folded >= kRandomModulus ? folded - kRandomModulus : folded);
 }
 
@@ -24,10 +24,11 @@ using NibblePowers = std::array<std::array<std::uint32_t, 16>, kDigits>;
 
 consteval NibblePowers MakeNibblePowers() {
     NibblePowers table{};
-    std::uint32_t base = kRandomMultiplier;  // 742938285^(16^i)
+    std::uint32_t base = kRandomMultiplier; // 742938285^(16^i)
     for (int i = 0; i < kDigits; ++i) {
         table[i][0] = 1;
-        for (int d = 1; d < 16; ++d) table[i][d] = MulMod(table[i][d - 1], base);
+        for (int d = 1; d < 16; ++d)
+            table[i][d] = MulMod(table[i][d - 1], base);
         base = MulMod(table[i][15], base);
     }
     return table;
@@ -40,7 +41,8 @@ constexpr NibblePowers kNibblePowers = MakeNibblePowers();
 std::uint32_t JumpFactor(std::uint64_t draws) noexcept {
     std::uint32_t result = 1;
     for (int i = 0; draws != 0; ++i, draws >>= 4) {
-        if (const unsigned digit = draws & 15) result = MulMod(result, kNibblePowers[i][digit]);
+        if (const unsigned digit = draws & 15)
+            result = MulMod(result, kNibblePowers[i][digit]);
     }
     return result;
 }
@@ -50,15 +52,19 @@ std::uint32_t JumpState(std::uint32_t state, std::uint32_t factor) noexcept {
     return state == kRandomModulus ? state : MulMod(state, factor);
 }
 
-SeedJump::SeedJump(std::uint64_t draws) noexcept : draws_(draws), factor_(draws > 0 ? JumpFactor(draws - 1) : 1) {}
+SeedJump::SeedJump(std::uint64_t draws) noexcept
+    : draws_(draws), factor_(draws > 0 ? JumpFactor(draws - 1) : 1) {}
 
 std::uint32_t SeedJump::From(std::uint32_t seed) const noexcept {
-    if (draws_ == 0) return seed;
-    NextRandom(seed);  // exact for every seed, those above 0x7FFFFFFF too
+    if (draws_ == 0)
+        return seed;
+    NextRandom(seed); // exact for every seed, those above 0x7FFFFFFF too
     return JumpState(seed, factor_);
 }
 
-std::uint32_t StateAfterDraws(std::uint32_t seed, std::uint64_t draws) noexcept { return SeedJump(draws).From(seed); }
+std::uint32_t StateAfterDraws(std::uint32_t seed, std::uint64_t draws) noexcept {
+    return SeedJump(draws).From(seed);
+}
 
 PixelJump JumpOverPixels(std::uint64_t pixels) noexcept {
     static_assert(kMaxDrawsPerPixel == 2);

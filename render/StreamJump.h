@@ -2,8 +2,8 @@
 // frame: each stream must reach a window row's first pixel in the state the whole
 // frame's walk has there. On the states 1 .. 2^31 - 2 a step is the product with
 // 742938285 modulo 2^31 - 1, so k steps are one product with 742938285^k, formed from
-// a table in one product per hexadecimal digit of k; the fixed points 0 and 2^31 - 1 stay where they are. Only a
-// first step, from a seed (which may lie above 0x7FFFFFFF), needs the exact 16-bit
+// a table in one product per hexadecimal digit of k; the fixed points 0 and 2^31 - 1 stay where
+// they are. Only a first step, from a seed (which may lie above 0x7FFFFFFF), needs the exact 16-bit
 // steps of NextRandom.
 //
 // Out-of-line functions only, built without any instruction set of their own: the
@@ -29,13 +29,13 @@ std::uint32_t StateAfterDraws(std::uint32_t seed, std::uint64_t draws) noexcept;
 
 // The same for many seeds and one count: the factor is formed once.
 class SeedJump {
-public:
+  public:
     explicit SeedJump(std::uint64_t draws) noexcept;
     std::uint32_t From(std::uint32_t seed) const noexcept;
 
-private:
+  private:
     std::uint64_t draws_;
-    std::uint32_t factor_;  // for the draws after the first, exact, step
+    std::uint32_t factor_; // for the draws after the first, exact, step
 };
 
 // The factors that move a stream on by a number of pixels: factor[d] for a stream

@@ -12,12 +12,12 @@
 namespace speklor {
 
 enum class PropertyData {
-    FourCharCode,   // `text`, four characters
-    CountedString,  // `text`: count byte, characters, zeros up to a multiple of 4, all counted
-    EntryName,      // `text`: characters, NUL, zeros up to a multiple of 4, all counted
-    Word32,         // `value`
-    TwoWords16,     // `value` then `second`, 16 bits each
-    Word16,         // `value`, 16 bits; the length says 2, padding fills the rest
+    FourCharCode,  // `text`, four characters
+    CountedString, // `text`: count byte, characters, zeros up to a multiple of 4, all counted
+    EntryName,     // `text`: characters, NUL, zeros up to a multiple of 4, all counted
+    Word32,        // `value`
+    TwoWords16,    // `value` then `second`, 16 bits each
+    Word16,        // `value`, 16 bits; the length says 2, padding fills the rest
 };
 
 struct Property {
@@ -51,20 +51,24 @@ struct PropertyListBytes {
         Put16(v >> 16);
     }
     constexpr void PutZeros(std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) Put8(0);
+        for (std::size_t i = 0; i < n; ++i)
+            Put8(0);
     }
     constexpr void Put32At(std::size_t at, std::uint32_t v) {
-        for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
 };
 
-constexpr std::size_t PadTo4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+constexpr std::size_t PadTo4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
 
 template <std::size_t N>
 constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& properties) {
     PropertyListBytes out;
     out.Put16(kPropertyListVersion);
-    out.Put32(0);  // reserved
+    out.Put32(0); // reserved
     out.Put32(static_cast<std::uint32_t>(N));
     if (out.size != kPropertyListHeaderBytes)
         out.failed = true;
@@ -72,9 +76,9 @@ constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& pr
         const std::size_t propertyAt = out.size;
         out.Put32(FourCharCode(kRegistrationVendor));
         out.Put32(FourCharCode(p.key));
-        out.Put32(0);  // id
+        out.Put32(0); // id
         const std::size_t lengthAt = out.size;
-        out.Put32(0);  // length, filled in below
+        out.Put32(0); // length, filled in below
         const std::size_t dataAt = out.size;
         if (lengthAt != propertyAt + kPropertyLengthOffset ||
             dataAt != propertyAt + kPropertyHeaderBytes)
@@ -82,18 +86,22 @@ constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& pr
         std::size_t length = 0;
         switch (p.data) {
         case PropertyData::FourCharCode:
-            if (p.text.size() != 4) out.failed = true;
+            if (p.text.size() != 4)
+                out.failed = true;
             out.Put32(FourCharCode(p.text));
             length = 4;
             break;
         case PropertyData::CountedString:
-            if (p.text.size() > 255) out.failed = true;
+            if (p.text.size() > 255)
+                out.failed = true;
             out.Put8(static_cast<std::uint32_t>(p.text.size()));
-            for (char c : p.text) out.Put8(static_cast<std::uint8_t>(c));
+            for (char c : p.text)
+                out.Put8(static_cast<std::uint8_t>(c));
             length = PadTo4(1 + p.text.size());
             break;
         case PropertyData::EntryName:
-            for (char c : p.text) out.Put8(static_cast<std::uint8_t>(c));
+            for (char c : p.text)
+                out.Put8(static_cast<std::uint8_t>(c));
             out.Put8(0);
             length = PadTo4(p.text.size() + 1);
             break;
@@ -115,7 +123,8 @@ constexpr PropertyListBytes EncodePropertyList(const std::array<Property, N>& pr
         // counted length brings the next property onto a multiple of 4.
         out.PutZeros(dataAt + length - out.size);
         out.PutZeros(PadTo4(length) - length);
-        if (!out.failed) out.Put32At(lengthAt, static_cast<std::uint32_t>(length));
+        if (!out.failed)
+            out.Put32At(lengthAt, static_cast<std::uint32_t>(length));
     }
     return out;
 }

@@ -18,7 +18,8 @@ std::vector<ServiceCall> CallLog::of(std::string_view service) const {
     std::lock_guard lock(mutex_);
     std::vector<ServiceCall> matching;
     for (const auto& call : calls_)
-        if (call.service == service) matching.push_back(call);
+        if (call.service == service)
+            matching.push_back(call);
     return matching;
 }
 

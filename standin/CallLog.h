@@ -11,13 +11,13 @@
 namespace speklor::standin {
 
 class CallLog {
-public:
+  public:
     void record(ServiceCall call);
     std::vector<ServiceCall> all() const;
     std::vector<ServiceCall> of(std::string_view service) const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<ServiceCall> calls_;
 };

@@ -10,20 +10,20 @@ class ControlKeeper;
 
 struct CommandContext {
     Host* host = nullptr;
-    ControlKeeper* keeper = nullptr;  // null outside an effect instance's command
+    ControlKeeper* keeper = nullptr; // null outside an effect instance's command
 };
 
 // The innermost active scope on this thread, or null.
 const CommandContext* CurrentCommand() noexcept;
 
 class CommandScope {
-public:
+  public:
     CommandScope(Host& host, ControlKeeper* keeper) noexcept;
     ~CommandScope();
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
-private:
+  private:
     CommandContext context_;
     const CommandContext* previous_;
 };

@@ -9,12 +9,12 @@
 namespace speklor::standin {
 
 class ControlKeeper {
-public:
+  public:
     virtual ErrorCode addControl(std::int32_t index, const ParamDef& def) = 0;
     virtual ErrorCode updateControlUi(std::int32_t index, const ParamDef& def) = 0;
     EffectRef effectRef() noexcept { return reinterpret_cast<EffectRef>(this); }
 
-protected:
+  protected:
     ~ControlKeeper() = default;
 };
 

@@ -14,7 +14,8 @@ std::string DeclaredControl::name() const {
 
 std::vector<std::string> DeclaredControl::choices() const {
     std::vector<std::string> entries;
-    if (def.kind != ParamKind::Popup) return entries;
+    if (def.kind != ParamKind::Popup)
+        return entries;
     const std::int32_t count = PopupEntryCount(secondText);
     for (std::int32_t value = 1; value <= count; ++value)
         entries.emplace_back(PopupEntry(secondText, value));
@@ -33,7 +34,8 @@ const DeclaredControl& ControlSet::at(std::int32_t position) const {
 
 std::optional<std::int32_t> ControlSet::positionOf(std::int32_t id) const noexcept {
     for (std::size_t i = 0; i < controls_.size(); ++i)
-        if (controls_[i].def.id == id) return static_cast<std::int32_t>(i + 1);
+        if (controls_[i].def.id == id)
+            return static_cast<std::int32_t>(i + 1);
     return std::nullopt;
 }
 
@@ -42,22 +44,25 @@ bool ControlSet::complete() const noexcept {
 }
 
 namespace {
-DeclaredControl& OfKind(ControlSet& set, std::int32_t position, std::initializer_list<ParamKind> kinds) {
+DeclaredControl& OfKind(ControlSet& set, std::int32_t position,
+                        std::initializer_list<ParamKind> kinds) {
     DeclaredControl& control = set.at(position);
     for (ParamKind kind : kinds)
-        if (control.kind() == kind) return control;
-    throw HostError("control " + std::to_string(position) + " (" + control.name() + ") is of kind " +
-                    std::to_string(static_cast<int>(control.kind())) + ", not " +
+        if (control.kind() == kind)
+            return control;
+    throw HostError("control " + std::to_string(position) + " (" + control.name() +
+                    ") is of kind " + std::to_string(static_cast<int>(control.kind())) + ", not " +
                     std::to_string(static_cast<int>(*kinds.begin())));
 }
-}
+} // namespace
 
 void ControlSet::setPopup(std::int32_t position, std::int32_t choice) {
     OfKind(*this, position, {ParamKind::Popup}).def.u.popup.value = choice;
 }
 
 void ControlSet::setSlider(std::int32_t position, std::int32_t value) {
-    OfKind(*this, position, {ParamKind::IntSlider, ParamKind::FixedSlider}).def.u.slider.value = value;
+    OfKind(*this, position, {ParamKind::IntSlider, ParamKind::FixedSlider}).def.u.slider.value =
+        value;
 }
 
 void ControlSet::setFloatSlider(std::int32_t position, double value) {
@@ -75,8 +80,10 @@ void ControlSet::setCheckbox(std::int32_t position, std::int32_t word) {
 ParamDef ControlSet::handedRecord(std::int32_t position) const {
     const DeclaredControl& control = at(position);
     ParamDef def = control.def;
-    if (def.kind == ParamKind::Popup) def.u.popup.choices = control.secondText.c_str();
-    if (def.kind == ParamKind::Checkbox) def.u.checkbox.label = control.secondText.c_str();
+    if (def.kind == ParamKind::Popup)
+        def.u.popup.choices = control.secondText.c_str();
+    if (def.kind == ParamKind::Checkbox)
+        def.u.checkbox.label = control.secondText.c_str();
     return def;
 }
 

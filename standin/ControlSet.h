@@ -18,16 +18,16 @@
 namespace speklor::standin {
 
 struct DeclaredControl {
-    ParamDef def{};          // as declared, then changed by values and updateParamUi
-    std::string secondText;  // a popup's choices or a checkbox's label; empty otherwise
+    ParamDef def{};         // as declared, then changed by values and updateParamUi
+    std::string secondText; // a popup's choices or a checkbox's label; empty otherwise
 
-    std::string name() const;                  // up to the NUL within the field
+    std::string name() const; // up to the NUL within the field
     ParamKind kind() const noexcept { return def.kind; }
-    std::vector<std::string> choices() const;  // a popup's entries, dividers included
+    std::vector<std::string> choices() const; // a popup's entries, dividers included
 };
 
 class ControlSet {
-public:
+  public:
     // The controls in position order: element 0 is position 1.
     std::vector<DeclaredControl>& controls() noexcept { return controls_; }
     const std::vector<DeclaredControl>& controls() const noexcept { return controls_; }
@@ -45,17 +45,18 @@ public:
     bool complete() const noexcept;
 
     // Values, checked against the declared kind; HostError on a mismatch.
-    void setPopup(std::int32_t position, std::int32_t choice);  // from 1
-    void setSlider(std::int32_t position, std::int32_t value);  // IntSlider, or 16.16 on a FixedSlider
+    void setPopup(std::int32_t position, std::int32_t choice); // from 1
+    void setSlider(std::int32_t position,
+                   std::int32_t value); // IntSlider, or 16.16 on a FixedSlider
     void setFloatSlider(std::int32_t position, double value);
-    void setAngle(std::int32_t position, std::int32_t fixedDegrees);  // 16.16 degrees
-    void setCheckbox(std::int32_t position, std::int32_t word);       // the whole value word
+    void setAngle(std::int32_t position, std::int32_t fixedDegrees); // 16.16 degrees
+    void setCheckbox(std::int32_t position, std::int32_t word);      // the whole value word
 
     // The parameter record at `position` as a host hands it with a command: the kept
     // declaration, its text pointer aimed at the host's own copy.
     ParamDef handedRecord(std::int32_t position) const;
 
-private:
+  private:
     std::vector<DeclaredControl> controls_;
     std::int32_t listLength_ = 0;
 };

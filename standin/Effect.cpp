@@ -11,7 +11,7 @@ namespace speklor::standin {
 namespace {
 // Far more controls than any effect declares; a module that keeps adding is broken.
 constexpr std::size_t kMaxDeclaredControls = 1024;
-}
+} // namespace
 
 std::string CommandResult::message() const {
     return std::string(out.message, strnlen(out.message, sizeof out.message));
@@ -40,9 +40,10 @@ bool TakesParams(std::uint32_t command) {
            command == static_cast<std::uint32_t>(HostCommand::ControlChanged) ||
            command == static_cast<std::uint32_t>(HostCommand::ControlsRefresh);
 }
-}
+} // namespace
 
-std::unique_ptr<CommandRecords> Effect::prepare(std::uint32_t command, const ControlSet* values) const {
+std::unique_ptr<CommandRecords> Effect::prepare(std::uint32_t command,
+                                                const ControlSet* values) const {
     std::lock_guard lock(mutex_);
     const ControlSet& set = values != nullptr ? *values : controls_;
     const auto declared = static_cast<std::int32_t>(set.controls().size());
@@ -51,7 +52,8 @@ std::unique_ptr<CommandRecords> Effect::prepare(std::uint32_t command, const Con
     records->in.effectRef = const_cast<Effect*>(this)->ControlKeeper::effectRef();
     records->in.globalData = handle_;
     records->out.globalData = handle_;
-    if (!TakesParams(command)) return records;
+    if (!TakesParams(command))
+        return records;
     // A host has no list to hand before the module has declared its controls.
     if (!set.complete()) {
         records->params.clear();
@@ -62,7 +64,9 @@ std::unique_ptr<CommandRecords> Effect::prepare(std::uint32_t command, const Con
     return records;
 }
 
-std::unique_ptr<CommandRecords> Effect::records(std::uint32_t command) const { return prepare(command, nullptr); }
+std::unique_ptr<CommandRecords> Effect::records(std::uint32_t command) const {
+    return prepare(command, nullptr);
+}
 
 ErrorCode Effect::invoke(std::uint32_t command, CommandRecords& records, void* extra) {
     CommandScope scope(host_, this);
@@ -81,7 +85,8 @@ ErrorCode Effect::send(std::uint32_t command, CommandRecords& records, void* ext
         // How long the list is from now on, as the module counts it.
         std::lock_guard lock(mutex_);
         controls_.setListLength(records.out.paramCount);
-    } else if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetup) && code == kNoError) {
+    } else if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetup) &&
+               code == kNoError) {
         std::lock_guard lock(mutex_);
         handle_ = records.out.globalData;
     } else if (command == static_cast<std::uint32_t>(HostCommand::GlobalSetdown)) {
@@ -91,7 +96,9 @@ ErrorCode Effect::send(std::uint32_t command, CommandRecords& records, void* ext
     return code;
 }
 
-CommandResult Effect::run(std::uint32_t command) { return call(command, nullptr); }
+CommandResult Effect::run(std::uint32_t command) {
+    return call(command, nullptr);
+}
 
 CommandResult Effect::call(std::uint32_t command, void* extra) {
     auto prepared = records(command);
@@ -101,12 +108,24 @@ CommandResult Effect::call(std::uint32_t command, void* extra) {
     return result;
 }
 
-CommandResult Effect::globalSetup() { return run(static_cast<std::uint32_t>(HostCommand::GlobalSetup)); }
-CommandResult Effect::paramsSetup() { return run(static_cast<std::uint32_t>(HostCommand::ParamsSetup)); }
-CommandResult Effect::about() { return run(static_cast<std::uint32_t>(HostCommand::About)); }
-CommandResult Effect::controlChanged() { return run(static_cast<std::uint32_t>(HostCommand::ControlChanged)); }
-CommandResult Effect::controlsRefresh() { return run(static_cast<std::uint32_t>(HostCommand::ControlsRefresh)); }
-CommandResult Effect::globalSetdown() { return run(static_cast<std::uint32_t>(HostCommand::GlobalSetdown)); }
+CommandResult Effect::globalSetup() {
+    return run(static_cast<std::uint32_t>(HostCommand::GlobalSetup));
+}
+CommandResult Effect::paramsSetup() {
+    return run(static_cast<std::uint32_t>(HostCommand::ParamsSetup));
+}
+CommandResult Effect::about() {
+    return run(static_cast<std::uint32_t>(HostCommand::About));
+}
+CommandResult Effect::controlChanged() {
+    return run(static_cast<std::uint32_t>(HostCommand::ControlChanged));
+}
+CommandResult Effect::controlsRefresh() {
+    return run(static_cast<std::uint32_t>(HostCommand::ControlsRefresh));
+}
+CommandResult Effect::globalSetdown() {
+    return run(static_cast<std::uint32_t>(HostCommand::GlobalSetdown));
+}
 
 bool Effect::setUp() const {
     std::lock_guard lock(mutex_);
@@ -155,10 +174,11 @@ ErrorCode Effect::render(const LayerImage& input, LayerImage& output) {
 }
 
 ErrorCode Effect::render(const LayerImage& input, LayerImage& output, const ControlSet& values) {
-    if (!values.complete()) throw HostError("render before parameter set-up has declared every control");
+    if (!values.complete())
+        throw HostError("render before parameter set-up has declared every control");
     const auto command = static_cast<std::uint32_t>(HostCommand::Render);
     const std::unique_ptr<CommandRecords> records = prepare(command, &values);
-    records->paramRecords[0].u.layer = input;  // the input layer, always first
+    records->paramRecords[0].u.layer = input; // the input layer, always first
     records->output = output;
     return invoke(command, *records, nullptr);
 }
@@ -166,13 +186,17 @@ ErrorCode Effect::render(const LayerImage& input, LayerImage& output, const Cont
 ErrorCode Effect::addControl(std::int32_t, const ParamDef& def) {
     std::lock_guard lock(mutex_);
     auto& kept = controls_.controls();
-    if (kept.size() >= kMaxDeclaredControls) return kHostRejected;
+    if (kept.size() >= kMaxDeclaredControls)
+        return kHostRejected;
     DeclaredControl control;
     control.def = def;
     const char* text = nullptr;
-    if (def.kind == ParamKind::Popup) text = def.u.popup.choices;
-    if (def.kind == ParamKind::Checkbox) text = def.u.checkbox.label;
-    if (text != nullptr) control.secondText = text;
+    if (def.kind == ParamKind::Popup)
+        text = def.u.popup.choices;
+    if (def.kind == ParamKind::Checkbox)
+        text = def.u.checkbox.label;
+    if (text != nullptr)
+        control.secondText = text;
     kept.push_back(std::move(control));
     return kNoError;
 }
@@ -180,8 +204,10 @@ ErrorCode Effect::addControl(std::int32_t, const ParamDef& def) {
 ErrorCode Effect::updateControlUi(std::int32_t index, const ParamDef& def) {
     std::lock_guard lock(mutex_);
     auto& kept = controls_.controls();
-    if (index < 1 || static_cast<std::size_t>(index) > kept.size()) return kHostRejected;
-    if (std::memchr(def.name, '\0', sizeof def.name) == nullptr) return kHostRejected;  // unterminated name
+    if (index < 1 || static_cast<std::size_t>(index) > kept.size())
+        return kHostRejected;
+    if (std::memchr(def.name, '\0', sizeof def.name) == nullptr)
+        return kHostRejected; // unterminated name
     ParamDef& target = kept[static_cast<std::size_t>(index - 1)].def;
     std::memcpy(target.name, def.name, sizeof target.name);
     target.uiFlags = def.uiFlags;

@@ -30,7 +30,8 @@ struct CommandRecords {
     LayerImage output{};
 
     explicit CommandRecords(std::size_t listLength) : paramRecords(listLength), params(listLength) {
-        for (std::size_t i = 0; i < params.size(); ++i) params[i] = &paramRecords[i];
+        for (std::size_t i = 0; i < params.size(); ++i)
+            params[i] = &paramRecords[i];
     }
     CommandRecords(const CommandRecords&) = delete;
     CommandRecords& operator=(const CommandRecords&) = delete;
@@ -41,18 +42,18 @@ struct CommandResult {
     OutData out{};
 
     bool showsMessage() const noexcept { return (out.outFlags & kOutFlagShowMessage) != 0; }
-    std::string message() const;  // up to the NUL within the buffer
+    std::string message() const; // up to the NUL within the buffer
 };
 
 // Final: a host deletes its instances as Effects, never through the keeper.
 class Effect final : private ControlKeeper {
-public:
+  public:
     // The registration's entry point serves every command; throws HostError when the
     // module lacks it.
     Effect(Host& host, const ModuleLibrary& module, const RegistrationRecord& registration);
     // The same for the legacy or current registration, as the module's file lists it.
     Effect(Host& host, const ModuleLibrary& module, Registration which);
-    ~Effect();  // sets the module down if it is set up
+    ~Effect(); // sets the module down if it is set up
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
@@ -98,7 +99,7 @@ public:
     ErrorCode render(const LayerImage& input, LayerImage& output);
     ErrorCode render(const LayerImage& input, LayerImage& output, const ControlSet& values);
 
-private:
+  private:
     ErrorCode addControl(std::int32_t index, const ParamDef& def) override;
     ErrorCode updateControlUi(std::int32_t index, const ParamDef& def) override;
 
@@ -110,7 +111,7 @@ private:
     Host& host_;
     EntryPointFn entry_;
     bool legacy_;
-    mutable std::mutex mutex_;  // guards handle_ and controls_
+    mutable std::mutex mutex_; // guards handle_ and controls_
     Handle handle_ = nullptr;
     ControlSet controls_;
 };

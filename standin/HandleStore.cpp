@@ -7,7 +7,8 @@ constexpr std::uint64_t kMaxHandleSize = std::uint64_t{1} << 30;
 }
 
 Handle HandleStore::allocate(std::uint64_t size) {
-    if (size > kMaxHandleSize) return nullptr;
+    if (size > kMaxHandleSize)
+        return nullptr;
     auto slot = std::make_unique<Slot>();
     // Never a zero-length vector: the block pointer must be usable and distinct.
     slot->bytes.assign(size == 0 ? 1 : static_cast<std::size_t>(size), 0);

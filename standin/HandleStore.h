@@ -12,7 +12,7 @@
 namespace speklor::standin {
 
 class HandleStore {
-public:
+  public:
     HandleStore() = default;
     HandleStore(const HandleStore&) = delete;
     HandleStore& operator=(const HandleStore&) = delete;
@@ -24,9 +24,9 @@ public:
     bool owns(Handle handle) const;
     std::size_t liveCount() const;
 
-private:
+  private:
     struct Slot {
-        void* block = nullptr;  // the handle points here
+        void* block = nullptr; // the handle points here
         std::vector<std::uint8_t> bytes;
     };
 

@@ -29,7 +29,7 @@ inline constexpr ErrorCode kBadStringTable = 8;
 inline constexpr ErrorCode kUnknownSuite = 9;
 
 class Host {
-public:
+  public:
     explicit Host(HostFaults faults = {});
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -54,11 +54,13 @@ public:
     // The services, run with this host current (see CommandScope).
     ErrorCode addParam(EffectRef effect, std::int32_t index, const ParamDef* def);
     ErrorCode registerStrings(StringTableRef* tableRef, std::int32_t version);
-    const char* getString(StringTableRef table, std::int32_t id, std::int32_t reserved1, std::int32_t reserved2);
+    const char* getString(StringTableRef table, std::int32_t id, std::int32_t reserved1,
+                          std::int32_t reserved2);
     ErrorCode releaseStrings(StringTableRef* tableRef);
     ErrorCode copyImage(EffectRef effect, const LayerImage* source, LayerImage* destination,
                         const void* sourceRect, const void* destinationRect);
-    ErrorCode fillImage(EffectRef effect, const void* colour, const void* rect, LayerImage* destination);
+    ErrorCode fillImage(EffectRef effect, const void* colour, const void* rect,
+                        LayerImage* destination);
     Handle newHandle(std::uint64_t size);
     ErrorCode disposeHandle(Handle handle);
     ErrorCode formatMessage(char* buffer, const char* format, std::va_list args);
@@ -67,7 +69,7 @@ public:
     ErrorCode releaseByName(const char* name, std::int32_t version);
     ErrorCode updateParamUi(EffectRef effect, std::int32_t index, const ParamDef* def);
 
-private:
+  private:
     void record(ServiceCall call);
     ErrorCode record(ServiceCall call, ErrorCode result);
 

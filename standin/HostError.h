@@ -8,7 +8,7 @@
 namespace speklor::standin {
 
 class HostError : public std::runtime_error {
-public:
+  public:
     explicit HostError(const std::string& what) : std::runtime_error(what) {}
 };
 

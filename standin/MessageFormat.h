@@ -9,6 +9,7 @@
 namespace speklor::standin {
 
 // Writes at most `capacity` bytes, NUL included; returns the length written.
-std::size_t FormatHostMessage(char* buffer, std::size_t capacity, const char* format, std::va_list args);
+std::size_t FormatHostMessage(char* buffer, std::size_t capacity, const char* format,
+                              std::va_list args);
 
 } // namespace speklor::standin

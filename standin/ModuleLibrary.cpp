@@ -26,11 +26,14 @@ std::string Quoted(const std::filesystem::path& path) {
 std::string LastErrorText() {
     const DWORD code = GetLastError();
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string result = text != nullptr ? text : "error " + std::to_string(code);
-    if (text != nullptr) LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+    if (text != nullptr)
+        LocalFree(text);
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+        result.pop_back();
     return result;
 }
 #endif
@@ -52,12 +55,15 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : path_(path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* reason = dlerror();
-        throw HostError("cannot load module " + Quoted(path) + ": " + (reason != nullptr ? reason : "unknown reason"));
+        throw HostError("cannot load module " + Quoted(path) + ": " +
+                        (reason != nullptr ? reason : "unknown reason"));
     }
 #endif
 }
 
-ModuleLibrary::~ModuleLibrary() { close(); }
+ModuleLibrary::~ModuleLibrary() {
+    close();
+}
 
 ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept
     : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
@@ -72,7 +78,8 @@ ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
 }
 
 void ModuleLibrary::close() noexcept {
-    if (handle_ == nullptr) return;
+    if (handle_ == nullptr)
+        return;
 #ifdef _WIN32
     FreeLibrary(reinterpret_cast<HMODULE>(handle_));
 #else
@@ -98,7 +105,8 @@ EntryPointFn ModuleLibrary::entry(std::string_view name) const {
     EntryPointFn found =
         symbol.find('\0') == std::string::npos ? findEntry(symbol.c_str()) : nullptr;
     if (found == nullptr)
-        throw HostError("module " + Quoted(path_) + " has no entry point '" + std::string(name) + "'");
+        throw HostError("module " + Quoted(path_) + " has no entry point '" + std::string(name) +
+                        "'");
     return found;
 }
 

@@ -10,7 +10,7 @@
 namespace speklor::standin {
 
 class ModuleLibrary {
-public:
+  public:
     // Throws HostError naming the file: missing file, not a loadable module.
     explicit ModuleLibrary(const std::filesystem::path& path);
     ~ModuleLibrary();
@@ -29,7 +29,7 @@ public:
 
     const std::filesystem::path& path() const noexcept { return path_; }
 
-private:
+  private:
     void close() noexcept;
 
     std::filesystem::path path_;

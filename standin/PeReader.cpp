@@ -9,7 +9,7 @@ namespace speklor::standin {
 
 namespace {
 
-constexpr std::uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
+constexpr std::uint32_t kPeSignature = 0x00004550; // "PE\0\0"
 constexpr std::uint16_t kPe32Magic = 0x10b;
 constexpr std::uint16_t kPe32PlusMagic = 0x20b;
 constexpr std::uint32_t kResourceDirectoryIndex = 2;
@@ -31,7 +31,7 @@ std::string Hex(std::uint64_t v) {
 }
 
 class PeFile {
-public:
+  public:
     explicit PeFile(const RegistrationFileBytes& bytes) : bytes_(bytes) {
         const std::uint32_t peOffset = bytes.u32(0x3c, "DOS header");
         if (bytes.u32(peOffset, "PE signature") != kPeSignature)
@@ -67,24 +67,27 @@ public:
 
     // The file bytes behind [rva, rva + size): they must lie in the raw data of one
     // section, since anything else is not in the file.
-    std::span<const std::uint8_t> map(std::uint32_t rva, std::uint32_t size, std::string_view what) const {
+    std::span<const std::uint8_t> map(std::uint32_t rva, std::uint32_t size,
+                                      std::string_view what) const {
         for (std::uint32_t i = 0; i < sectionCount_; ++i) {
             const std::uint64_t header = sections_ + std::uint64_t{i} * kSectionHeaderSize;
             const std::uint32_t virtualSize = bytes_.u32(header + 8, "section table");
             const std::uint32_t address = bytes_.u32(header + 12, "section table");
             const std::uint32_t rawSize = bytes_.u32(header + 16, "section table");
             const std::uint32_t rawOffset = bytes_.u32(header + 20, "section table");
-            const std::uint32_t extent = virtualSize != 0 ? std::min(virtualSize, rawSize) : rawSize;
-            if (rva < address || rva - address >= extent) continue;
+            const std::uint32_t extent =
+                virtualSize != 0 ? std::min(virtualSize, rawSize) : rawSize;
+            if (rva < address || rva - address >= extent)
+                continue;
             if (size > extent - (rva - address))
-                bytes_.fail(std::string(what) + " at RVA " + Hex(rva) + " (" + std::to_string(size) +
-                            " bytes) runs past the end of its section");
+                bytes_.fail(std::string(what) + " at RVA " + Hex(rva) + " (" +
+                            std::to_string(size) + " bytes) runs past the end of its section");
             return bytes_.slice(std::uint64_t{rawOffset} + (rva - address), size, what);
         }
         bytes_.fail(std::string(what) + " at RVA " + Hex(rva) + " lies in no section of the file");
     }
 
-private:
+  private:
     const RegistrationFileBytes& bytes_;
     std::uint16_t sectionCount_ = 0;
     std::uint64_t sections_ = 0;
@@ -94,7 +97,7 @@ private:
 
 // One level of the resource tree; offsets are relative to the directory's start.
 class ResourceTree {
-public:
+  public:
     explicit ResourceTree(const RegistrationFileBytes& tree) : tree_(tree) {}
 
     struct Entry {
@@ -115,7 +118,8 @@ public:
         for (std::uint32_t i = 0; i < named + ids; ++i) {
             const std::uint64_t at = first + std::uint64_t{i} * kDirectoryEntrySize;
             const Entry e{tree_.u32(at, what), tree_.u32(at + 4, what)};
-            if (visit(e)) return e;
+            if (visit(e))
+                return e;
         }
         return std::nullopt;
     }
@@ -124,22 +128,27 @@ public:
         const std::uint64_t at = e.name & ~kHighBit;
         const std::uint16_t length = tree_.u16(at, "resource name");
         tree_.slice(at + 2, std::uint64_t{length} * 2, "resource name");
-        if (length != name.size()) return false;
+        if (length != name.size())
+            return false;
         for (std::uint16_t i = 0; i < length; ++i) {
             const std::uint16_t c = tree_.u16(at + 2 + 2 * std::uint64_t{i}, "resource name");
-            const auto upper = [](std::uint32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; };
-            if (upper(c) != upper(static_cast<std::uint8_t>(name[i]))) return false;
+            const auto upper = [](std::uint32_t ch) {
+                return ch >= 'a' && ch <= 'z' ? ch - 32 : ch;
+            };
+            if (upper(c) != upper(static_cast<std::uint8_t>(name[i])))
+                return false;
         }
         return true;
     }
 
     void expectDirectory(const Entry& e, std::string_view what) const {
-        if (!e.directory()) tree_.fail(std::string(what) + " is a data entry, expected a directory");
+        if (!e.directory())
+            tree_.fail(std::string(what) + " is a data entry, expected a directory");
     }
 
     const RegistrationFileBytes& bytes() const noexcept { return tree_; }
 
-private:
+  private:
     const RegistrationFileBytes& tree_;
 };
 
@@ -155,11 +164,13 @@ std::optional<std::span<const std::uint8_t>> FindPeResource(std::span<const std:
                                                             std::string_view fileName) {
     const RegistrationFileBytes bytes(file, fileName);
     if (!HasPeMagic(file)) {
-        if (file.size() < 2) bytes.fail("truncated: " + std::to_string(file.size()) + " bytes, no DOS header");
+        if (file.size() < 2)
+            bytes.fail("truncated: " + std::to_string(file.size()) + " bytes, no DOS header");
         bytes.fail("not a PE file (wrong magic)");
     }
     const PeFile pe(bytes);
-    if (!pe.hasResources()) return std::nullopt;
+    if (!pe.hasResources())
+        return std::nullopt;
     const RegistrationFileBytes treeBytes(pe.resourceDirectory(), fileName);
     const ResourceTree tree(treeBytes);
 
@@ -167,27 +178,32 @@ std::optional<std::span<const std::uint8_t>> FindPeResource(std::span<const std:
     const auto type = tree.find(0, "resource type directory", [&](const ResourceTree::Entry& e) {
         return e.named() && tree.nameEquals(e, typeName);
     });
-    if (!type) return std::nullopt;
+    if (!type)
+        return std::nullopt;
     tree.expectDirectory(*type, typeWhat);
 
     const std::string idWhat = typeWhat + " id " + std::to_string(id);
-    const auto entry = tree.find(type->offset(), typeWhat + " directory", [&](const ResourceTree::Entry& e) {
-        return !e.named() && e.name == id;
-    });
-    if (!entry) return std::nullopt;
+    const auto entry =
+        tree.find(type->offset(), typeWhat + " directory",
+                  [&](const ResourceTree::Entry& e) { return !e.named() && e.name == id; });
+    if (!entry)
+        return std::nullopt;
     tree.expectDirectory(*entry, idWhat);
 
     std::optional<ResourceTree::Entry> chosen;
     tree.find(entry->offset(), idWhat + " language directory", [&](const ResourceTree::Entry& e) {
-        if (!chosen) chosen = e;
+        if (!chosen)
+            chosen = e;
         if (!e.named() && e.name == kUsEnglish) {
             chosen = e;
             return true;
         }
         return false;
     });
-    if (!chosen) treeBytes.fail(idWhat + " has no language entry");
-    if (chosen->directory()) treeBytes.fail(idWhat + " language entry is a directory, expected data");
+    if (!chosen)
+        treeBytes.fail(idWhat + " has no language entry");
+    if (chosen->directory())
+        treeBytes.fail(idWhat + " language entry is a directory, expected data");
     const std::uint32_t dataEntry = chosen->offset();
     const std::uint32_t rva = treeBytes.u32(dataEntry, idWhat + " data entry");
     const std::uint32_t size = treeBytes.u32(std::uint64_t{dataEntry} + 4, idWhat + " data entry");

@@ -10,18 +10,23 @@ namespace speklor::standin {
 
 namespace {
 
-std::string ListName(const RegistrationRecord& r) { return "list " + std::to_string(r.listId); }
+std::string ListName(const RegistrationRecord& r) {
+    return "list " + std::to_string(r.listId);
+}
 
 } // namespace
 
 RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
                                    std::string_view matchName)
-    : RegisteredEffect(host, modulePath,
-                       ChooseRegistration(ReadRegistrations(modulePath), matchName, modulePath.string())) {}
+    : RegisteredEffect(
+          host, modulePath,
+          ChooseRegistration(ReadRegistrations(modulePath), matchName, modulePath.string())) {}
 
-RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath, Registration which)
-    : RegisteredEffect(host, modulePath,
-                       ChooseRegistration(ReadRegistrations(modulePath), which, modulePath.string())) {}
+RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
+                                   Registration which)
+    : RegisteredEffect(
+          host, modulePath,
+          ChooseRegistration(ReadRegistrations(modulePath), which, modulePath.string())) {}
 
 RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
                                    RegistrationRecord registration)
@@ -31,14 +36,17 @@ RegisteredEffect::RegisteredEffect(Host& host, const std::filesystem::path& modu
 
 CommandResult RegisteredEffect::globalSetup() {
     CommandResult result = effect_->globalSetup();
-    if (result.code != kNoError) return result;
+    if (result.code != kNoError)
+        return result;
     std::string differences;
     const auto compare = [&](const char* property, std::uint32_t registered, const char* field,
                              std::uint32_t declared) {
-        if (registered == declared) return;
-        if (!differences.empty()) differences += "; ";
-        differences += std::string(property) + " is " + HexWord(registered) + " but GlobalSetup declares " +
-                       field + " " + HexWord(declared);
+        if (registered == declared)
+            return;
+        if (!differences.empty())
+            differences += "; ";
+        differences += std::string(property) + " is " + HexWord(registered) +
+                       " but GlobalSetup declares " + field + " " + HexWord(declared);
     };
     compare("eVER", registration_.version, "version", result.out.version);
     compare("eGLO", registration_.globalFlags, "outFlags", result.out.outFlags);

@@ -18,13 +18,15 @@
 namespace speklor::standin {
 
 class RegisteredEffect {
-public:
+  public:
     // Reads the module's registrations and chooses by match name or by kind.
-    RegisteredEffect(Host& host, const std::filesystem::path& modulePath, std::string_view matchName);
+    RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
+                     std::string_view matchName);
     RegisteredEffect(Host& host, const std::filesystem::path& modulePath, Registration which);
     // Uses `registration` as read from `modulePath` (or from elsewhere, to see a
     // disagreement refused).
-    RegisteredEffect(Host& host, const std::filesystem::path& modulePath, RegistrationRecord registration);
+    RegisteredEffect(Host& host, const std::filesystem::path& modulePath,
+                     RegistrationRecord registration);
 
     RegisteredEffect(const RegisteredEffect&) = delete;
     RegisteredEffect& operator=(const RegisteredEffect&) = delete;
@@ -39,7 +41,7 @@ public:
     // returned as it is.
     CommandResult globalSetup();
 
-private:
+  private:
     RegistrationRecord registration_;
     std::unique_ptr<ModuleLibrary> module_;
     std::unique_ptr<Effect> effect_;

@@ -10,7 +10,7 @@
 namespace speklor::standin {
 
 class RegistrationError : public HostError {
-public:
+  public:
     RegistrationError(std::string_view file, std::string_view what)
         : HostError(std::string(file) + ": " + std::string(what)) {}
 };

@@ -14,7 +14,7 @@
 namespace speklor::standin {
 
 class RegistrationFileBytes {
-public:
+  public:
     RegistrationFileBytes(std::span<const std::uint8_t> bytes, std::string_view file,
                           bool bigEndian = false)
         : bytes_(bytes), file_(file), bigEndian_(bigEndian) {}
@@ -31,7 +31,8 @@ public:
     // The range, or a RegistrationError saying `what` runs past the end.
     std::span<const std::uint8_t> slice(std::uint64_t offset, std::uint64_t count,
                                         std::string_view what) const {
-        if (!contains(offset, count)) fail(pastEnd(offset, count, what));
+        if (!contains(offset, count))
+            fail(pastEnd(offset, count, what));
         return bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
     }
 
@@ -65,7 +66,7 @@ public:
                " bytes";
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::string_view file_;
     bool bigEndian_;

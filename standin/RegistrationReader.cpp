@@ -19,7 +19,8 @@ constexpr std::uintmax_t kMaxModuleFileSize = std::uintmax_t{1} << 30;
 } // namespace
 
 std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t> file,
-                                                   std::uint16_t listId, std::string_view fileName) {
+                                                   std::uint16_t listId,
+                                                   std::string_view fileName) {
     std::optional<std::span<const std::uint8_t>> list;
     if (HasElfMagic(file))
         list = FindElfSection(
@@ -31,12 +32,13 @@ std::span<const std::uint8_t> FindRegistrationList(std::span<const std::uint8_t>
                                               " bytes, not a module file");
     else
         throw RegistrationError(fileName, "not a module file (neither ELF nor PE magic)");
-    if (!list) throw RegistrationError(fileName, "missing registration list " + std::to_string(listId));
+    if (!list)
+        throw RegistrationError(fileName, "missing registration list " + std::to_string(listId));
     return *list;
 }
 
 std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> file,
-                                            std::string_view fileName) {
+                                                  std::string_view fileName) {
     std::vector<RegistrationRecord> out;
     for (const std::uint16_t id : {kLegacyRegistrationList, kCurrentRegistrationList})
         out.push_back(ParseRegistration(FindRegistrationList(file, id, fileName), id, fileName));
@@ -44,18 +46,22 @@ std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> 
 }
 
 const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
-                                             std::string_view matchName, std::string_view fileName) {
+                                             std::string_view matchName,
+                                             std::string_view fileName) {
     for (const auto& r : registrations)
-        if (r.matchName == matchName) return r;
+        if (r.matchName == matchName)
+            return r;
     throw HostError(std::string(fileName) + ": no registration with match name \"" +
                     std::string(matchName) + "\"");
 }
 
 const RegistrationRecord& ChooseRegistration(const std::vector<RegistrationRecord>& registrations,
                                              Registration which, std::string_view fileName) {
-    const std::uint16_t id = which == Registration::Legacy ? kLegacyRegistrationList : kCurrentRegistrationList;
+    const std::uint16_t id =
+        which == Registration::Legacy ? kLegacyRegistrationList : kCurrentRegistrationList;
     for (const auto& r : registrations)
-        if (r.listId == id) return r;
+        if (r.listId == id)
+            return r;
     throw HostError(std::string(fileName) + ": missing registration list " + std::to_string(id));
 }
 
@@ -63,9 +69,11 @@ std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& p
     const std::string name = path.string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw RegistrationError(name, "cannot read: " + ec.message());
+    if (ec)
+        throw RegistrationError(name, "cannot read: " + ec.message());
     if (size > kMaxModuleFileSize)
-        throw RegistrationError(name, "too large for a module file (" + std::to_string(size) + " bytes)");
+        throw RegistrationError(name,
+                                "too large for a module file (" + std::to_string(size) + " bytes)");
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

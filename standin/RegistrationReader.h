@@ -17,7 +17,7 @@ namespace speklor::standin {
 // `fileName` when the bytes are not a module file, are malformed, or lack a list.
 // Safe for any input: this is what a fuzz target drives.
 std::vector<RegistrationRecord> ReadRegistrations(std::span<const std::uint8_t> file,
-                                            std::string_view fileName);
+                                                  std::string_view fileName);
 
 // The same from a file on disk; also reports a file that cannot be read.
 std::vector<RegistrationRecord> ReadRegistrations(const std::filesystem::path& path);

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kVendor = FourCharCode(kRegistrationVendor);
 
 class ListParser {
-public:
+  public:
     ListParser(std::span<const std::uint8_t> list, std::uint16_t listId, std::string_view fileName)
         : bytes_(list, fileName), prefix_("list " + std::to_string(listId) + ": ") {}
 
@@ -61,8 +61,8 @@ public:
             at += kPropertyHeaderBytes + padded;
         }
         if (at != bytes_.size())
-            fail(std::to_string(bytes_.size() - at) + " bytes left over after " + std::to_string(count) +
-                 " properties");
+            fail(std::to_string(bytes_.size() - at) + " bytes left over after " +
+                 std::to_string(count) + " properties");
         return out;
     }
 
@@ -70,11 +70,14 @@ public:
                                      std::uint32_t key) const {
         const RegistrationProperty* found = nullptr;
         for (const auto& p : properties) {
-            if (p.vendor != kVendor || p.key != key) continue;
-            if (found) fail("more than one " + FourCharText(key) + " property");
+            if (p.vendor != kVendor || p.key != key)
+                continue;
+            if (found)
+                fail("more than one " + FourCharText(key) + " property");
             found = &p;
         }
-        if (!found) fail("no " + FourCharText(key) + " property");
+        if (!found)
+            fail("no " + FourCharText(key) + " property");
         return *found;
     }
 
@@ -86,7 +89,8 @@ public:
     }
 
     std::string countedString(const RegistrationProperty& p) const {
-        if (p.data.empty()) fail(FourCharText(p.key) + " is empty, expected a counted string");
+        if (p.data.empty())
+            fail(FourCharText(p.key) + " is empty, expected a counted string");
         const std::size_t n = p.data[0];
         if (n + 1 > p.data.size())
             fail(FourCharText(p.key) + " counts " + std::to_string(n) + " characters in " +
@@ -96,12 +100,14 @@ public:
 
     std::string entryName(const RegistrationProperty& p) const {
         const auto end = std::find(p.data.begin(), p.data.end(), std::uint8_t{0});
-        if (end == p.data.end()) fail("entry name is not NUL-terminated");
-        if (end == p.data.begin()) fail("entry name is empty");
+        if (end == p.data.end())
+            fail("entry name is not NUL-terminated");
+        if (end == p.data.begin())
+            fail("entry name is empty");
         return std::string(p.data.begin(), end);
     }
 
-private:
+  private:
     RegistrationFileBytes bytes_;
     std::string prefix_;
 };
@@ -129,7 +135,7 @@ std::string HexWord(std::uint32_t word) {
 }
 
 RegistrationRecord ParseRegistration(std::span<const std::uint8_t> list, std::uint16_t listId,
-                               std::string_view fileName) {
+                                     std::string_view fileName) {
     const ListParser parser(list, listId, fileName);
     RegistrationRecord r;
     r.listId = listId;

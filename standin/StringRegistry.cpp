@@ -9,7 +9,7 @@ namespace speklor::standin {
 namespace {
 // A table longer than this is taken for a stray pointer, not a string table.
 constexpr std::int64_t kMaxSlots = 4096;
-}
+} // namespace
 
 StringTableRef StringRegistry::add(const void* descriptorAddress, std::string& problem) {
     const auto* descriptor = static_cast<const StringTableDescriptor*>(descriptorAddress);
@@ -22,7 +22,8 @@ StringTableRef StringRegistry::add(const void* descriptorAddress, std::string& p
         return nullptr;
     }
     if (descriptor->entryCount < 1 || descriptor->entryCount > kMaxSlots) {
-        problem = "string table slot count " + std::to_string(descriptor->entryCount) + " out of range";
+        problem =
+            "string table slot count " + std::to_string(descriptor->entryCount) + " out of range";
         return nullptr;
     }
     if (descriptor->entries == nullptr) {
@@ -57,21 +58,24 @@ StringTableRef StringRegistry::add(const void* descriptorAddress, std::string& p
 
 const StringRegistry::Table* StringRegistry::find(StringTableRef table) const {
     for (const auto& kept : tables_)
-        if (kept.get() == table) return kept.get();
+        if (kept.get() == table)
+            return kept.get();
     return nullptr;
 }
 
 const char* StringRegistry::displayText(StringTableRef table, std::int32_t id) const {
     std::lock_guard lock(mutex_);
     const Table* kept = find(table);
-    if (kept == nullptr || id < 0 || static_cast<std::size_t>(id) >= kept->displayTexts.size()) return nullptr;
+    if (kept == nullptr || id < 0 || static_cast<std::size_t>(id) >= kept->displayTexts.size())
+        return nullptr;
     return kept->displayTexts[static_cast<std::size_t>(id)].c_str();
 }
 
 const std::string* StringRegistry::fullText(StringTableRef table, std::int32_t id) const {
     std::lock_guard lock(mutex_);
     const Table* kept = find(table);
-    if (kept == nullptr || id < 0 || static_cast<std::size_t>(id) >= kept->texts.size()) return nullptr;
+    if (kept == nullptr || id < 0 || static_cast<std::size_t>(id) >= kept->texts.size())
+        return nullptr;
     return &kept->texts[static_cast<std::size_t>(id)];
 }
 

@@ -14,7 +14,7 @@
 namespace speklor::standin {
 
 class StringRegistry {
-public:
+  public:
     // Reads the descriptor and its slots from `descriptor`; on success returns the
     // reference the module keeps. Throws nothing: an invalid table gives null and a
     // reason in `problem`.
@@ -27,7 +27,7 @@ public:
     bool release(StringTableRef table);
     std::size_t registeredCount() const;
 
-private:
+  private:
     struct Table {
         std::vector<std::string> texts;
         std::vector<std::string> displayTexts;

@@ -16,14 +16,14 @@ float Position(std::int32_t offset, float phaseFraction) {
 // bound lies up to the float rounding of the draw (a few dozen offsets), then halves
 // what is left: a dozen tests instead of thirty-one, which a render of a small window
 // would otherwise spend much of its time on. Any hint gives the same answer.
-template <class Predicate>
-std::int32_t FirstOffsetWhere(Predicate holds, double hint) {
-    std::int64_t below = kFirstOffset;  // the answer is at or above this
+template <class Predicate> std::int32_t FirstOffsetWhere(Predicate holds, double hint) {
+    std::int64_t below = kFirstOffset; // the answer is at or above this
     std::int64_t above = kPastLastOffset;
     // NaN and far hints start from an end.
-    const std::int64_t start = hint >= static_cast<double>(kFirstOffset) && hint < static_cast<double>(kPastLastOffset)
-                                   ? static_cast<std::int64_t>(hint)
-                                   : (hint >= 0 ? kPastLastOffset - 1 : kFirstOffset);
+    const std::int64_t start =
+        hint >= static_cast<double>(kFirstOffset) && hint < static_cast<double>(kPastLastOffset)
+            ? static_cast<std::int64_t>(hint)
+            : (hint >= 0 ? kPastLastOffset - 1 : kFirstOffset);
     if (holds(static_cast<std::int32_t>(start))) {
         above = start;
         for (std::int64_t step = 1; above - step >= below; step *= 2) {

@@ -18,8 +18,8 @@ inline constexpr std::int32_t kFirstOffset = -static_cast<std::int32_t>(kZeroDra
 inline constexpr std::int32_t kPastLastOffset = static_cast<std::int32_t>(kZeroDrawState);
 
 struct KeyframeCaseBounds {
-    std::int32_t earlyEnd;   // t < 0 exactly for o < earlyEnd
-    std::int32_t lateStart;  // t > 1 exactly for o >= lateStart
+    std::int32_t earlyEnd;  // t < 0 exactly for o < earlyEnd
+    std::int32_t lateStart; // t > 1 exactly for o >= lateStart
 };
 
 // Exact for every phaseFraction: NaN gives no early and no late offsets, as the

@@ -15,9 +15,9 @@
 namespace speklor::simd {
 
 struct KeyframeProgression {
-    std::uint32_t first;      // f0, the first state of keyframe stream 0
-    std::uint32_t increment;  // d
-    int restart;              // 1 .. 3: stream `restart` is the stream of d itself; 0: none
+    std::uint32_t first;     // f0, the first state of keyframe stream 0
+    std::uint32_t increment; // d
+    int restart;             // 1 .. 3: stream `restart` is the stream of d itself; 0: none
 };
 
 // Exact for every input: it only answers when f_i = f_(i-1) + d (mod 2^31 - 1) for

@@ -12,8 +12,9 @@
 namespace speklor::simd {
 
 template <class V>
-concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::Mask m, typename V::ModTail tail,
-                           const void* from, void* to, std::uint32_t word, float value, int count, bool flag) {
+concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::Mask m,
+                           typename V::ModTail tail, const void* from, void* to, std::uint32_t word,
+                           float value, int count, bool flag) {
     { V::kLanes } -> std::convertible_to<int>;
 
     // Memory. Partial forms touch only the first `count` (1 .. kLanes - 1) lanes'
@@ -34,8 +35,8 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     // (a AND keep) OR b, for a b without a bit inside `keep`, whose bytes are each all ones
     // or all zeros: a pixel's kept bytes with new ones put in beside them.
     { V::MergeBytes(i, i, i) } -> std::same_as<typename V::Int>;
-    { V::MinInt(i, i) } -> std::same_as<typename V::Int>;  // signed
-    { V::MaxInt(i, i) } -> std::same_as<typename V::Int>;  // signed
+    { V::MinInt(i, i) } -> std::same_as<typename V::Int>; // signed
+    { V::MaxInt(i, i) } -> std::same_as<typename V::Int>; // signed
     { V::template ShiftLeft<1>(i) } -> std::same_as<typename V::Int>;
     { V::template ShiftRightLogical<1>(i) } -> std::same_as<typename V::Int>;
     { V::template ShiftRightArithmetic<1>(i) } -> std::same_as<typename V::Int>;
@@ -48,13 +49,15 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::ModTailFor(flag) } -> std::same_as<typename V::ModTail>;
     { V::MulMod(i, i, tail) } -> std::same_as<typename V::Int>;
     { V::AddMod(i, i) } -> std::same_as<typename V::Int>;
-    { V::AddModWhere(m, i, i) } -> std::same_as<typename V::Int>;  // AddMod where set, else the first
+    {
+        V::AddModWhere(m, i, i)
+        } -> std::same_as<typename V::Int>; // AddMod where set, else the first
 
     // 32-bit float lanes, each operation one rounding to nearest.
     { V::BroadcastFloat(value) } -> std::same_as<typename V::Float>;
     { V::ToFloat(i) } -> std::same_as<typename V::Float>;
     { V::Truncate(f) } -> std::same_as<typename V::Int>;  // TruncateToInt32, lane by lane
-    { V::FloatBits(f) } -> std::same_as<typename V::Int>;  // the same bits as integer lanes
+    { V::FloatBits(f) } -> std::same_as<typename V::Int>; // the same bits as integer lanes
     { V::Add(f, f) } -> std::same_as<typename V::Float>;
     { V::Sub(f, f) } -> std::same_as<typename V::Float>;
     { V::Mul(f, f) } -> std::same_as<typename V::Float>;

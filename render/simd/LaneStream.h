@@ -17,11 +17,10 @@
 
 namespace speklor::simd {
 
-template <class V, int Stride, int Chains>
-class LaneStream {
-public:
+template <class V, int Stride, int Chains> class LaneStream {
+  public:
     using Int = typename V::Int;
-    static constexpr int kWindow = V::kLanes * Chains;  // pixels per window
+    static constexpr int kWindow = V::kLanes * Chains; // pixels per window
     static_assert(Stride * kWindow <= kMaxJump && Stride <= kMaxDrawsPerPixel);
 
     // The first lane gets the state `steps` exact 16-bit steps after `seed` (a seed
@@ -33,14 +32,17 @@ public:
     // window would otherwise spend most of its time in.
     LaneStream(std::uint32_t seed, int steps) {
         std::uint32_t first = seed;
-        for (int s = 0; s < steps; ++s) NextRandom(first);
+        for (int s = 0; s < steps; ++s)
+            NextRandom(first);
         std::uint32_t states[V::kLanes];
-        for (int j = 0; j < V::kLanes; ++j) states[j] = Jumped(first, kJump[Stride * j]);
+        for (int j = 0; j < V::kLanes; ++j)
+            states[j] = Jumped(first, kJump[Stride * j]);
         // 0x7FFFFFFF must stay itself: a stream sitting on that fixed point tells MulMod so.
         tail_ = V::ModTailFor(first == kRandomModulus);
         chains_[0] = V::Load(states);
         const Int chainJump = V::Broadcast(2 * kJump[Stride * V::kLanes]);
-        for (int c = 1; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c - 1], chainJump, tail_);
+        for (int c = 1; c < Chains; ++c)
+            chains_[c] = V::MulMod(chains_[c - 1], chainJump, tail_);
     }
 
     Int State(int chain) const { return chains_[chain]; }
@@ -49,18 +51,21 @@ public:
     // the multiplier.)
     void Advance() {
         const Int jump = V::Broadcast(2 * kJump[Stride * kWindow]);
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
+        for (int c = 0; c < Chains; ++c)
+            chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
     // Moves every lane on by a jump's pixels: from a row's first pixel to the next row's.
     void Advance(const PixelJump& pixels) {
         const Int jump = V::Broadcast(2 * pixels.factor[Stride]);
-        for (int c = 0; c < Chains; ++c) chains_[c] = V::MulMod(chains_[c], jump, tail_);
+        for (int c = 0; c < Chains; ++c)
+            chains_[c] = V::MulMod(chains_[c], jump, tail_);
     }
 
-private:
+  private:
     static std::uint32_t Jumped(std::uint32_t state, std::uint32_t factor) {
-        if (state == kRandomModulus) return state;
+        if (state == kRandomModulus)
+            return state;
         return static_cast<std::uint32_t>(std::uint64_t{state} * factor % kRandomModulus);
     }
 
@@ -73,13 +78,11 @@ private:
 // s * 2^-30 - 1 are exact, and so is (s - 2^30) * 2^-30; rounding the integer
 // s - 2^30 to float and then scaling by 2^-30 (exact, far from the subnormals) gives
 // the same float as rounding the double. The tests check every state.
-template <class V>
-typename V::Float MapToNoiseUnscaled(typename V::Int states) {
+template <class V> typename V::Float MapToNoiseUnscaled(typename V::Int states) {
     return V::ToFloat(V::Sub(states, V::Broadcast(kZeroDrawState)));
 }
 
-template <class V>
-typename V::Float MapToNoise(typename V::Int states) {
+template <class V> typename V::Float MapToNoise(typename V::Int states) {
     return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(kDrawScale));
 }
 

@@ -12,7 +12,7 @@
 #define SPEKLOR_PRAGMA(text) _Pragma(#text)
 
 #if defined(__clang__)
-#define SPEKLOR_BEGIN_TARGET(set) \
+#define SPEKLOR_BEGIN_TARGET(set)                                                                  \
     SPEKLOR_PRAGMA(clang attribute push(__attribute__((target(set))), apply_to = function))
 #define SPEKLOR_END_TARGET() SPEKLOR_PRAGMA(clang attribute pop)
 #else

@@ -13,7 +13,8 @@
 namespace speklor::simd {
 
 template <class V, std::int32_t Mode>
-typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v, typename V::Float amount) {
+typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v,
+                                  typename V::Float amount) {
     using Float = typename V::Float;
     const Float fa = V::ToFloat(alpha);
     Float r;
@@ -33,8 +34,7 @@ typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v, ty
     return V::Truncate(r);
 }
 
-template <class V, std::int32_t Mode>
-typename V::Int OverflowByteLanes(typename V::Int i) {
+template <class V, std::int32_t Mode> typename V::Int OverflowByteLanes(typename V::Int i) {
     using Int = typename V::Int;
     if constexpr (Mode == kOverflowClip) {
         return V::MinInt(V::MaxInt(i, V::Broadcast(0)), V::Broadcast(255));
@@ -50,15 +50,18 @@ typename V::Int OverflowByteLanes(typename V::Int i) {
 
 // The output pixels: the source's colour bytes, the alpha made from the noise.
 template <class V, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position>
-typename V::Int ShadePixels(typename V::Int source, typename V::Float noise, typename V::Float amount) {
+typename V::Int ShadePixels(typename V::Int source, typename V::Float noise,
+                            typename V::Float amount) {
     using Int = typename V::Int;
     if constexpr (Position == AlphaPosition::First) {
         const Int alpha = V::And(source, V::Broadcast(0xFF));
-        const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
+        const Int byte =
+            OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
         return V::MergeBytes(source, V::Broadcast(0xFFFFFF00u), byte);
     } else {
         const Int alpha = V::template ShiftRightLogical<24>(source);
-        const Int byte = OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
+        const Int byte =
+            OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
         return V::MergeBytes(source, V::Broadcast(0x00FFFFFFu), V::template ShiftLeft<24>(byte));
     }
 }

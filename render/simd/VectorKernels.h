@@ -22,12 +22,14 @@ namespace speklor::simd {
 
 // Source pixels x .. x + count - 1 of a row; positions outside the source read as
 // the zero pixel, as in the plain kernels.
-template <class V>
-typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
+template <class V> typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
     const std::int32_t inside = row.covered - x;
-    const std::uint8_t* pixels = row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kPixelBytes : 0);
-    if (inside >= count) return count == V::kLanes ? V::Load(pixels) : V::LoadPartial(pixels, count);
-    if (inside > 0) return V::LoadPartial(pixels, inside);
+    const std::uint8_t* pixels =
+        row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kPixelBytes : 0);
+    if (inside >= count)
+        return count == V::kLanes ? V::Load(pixels) : V::LoadPartial(pixels, count);
+    if (inside > 0)
+        return V::LoadPartial(pixels, inside);
     return V::Broadcast(0);
 }
 
@@ -43,15 +45,15 @@ typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
 // aligned addresses, so every row must start on one. A window of a frame is stored
 // as the whole frame would be: its pieces, rendered one after another, fill the cache
 // as the whole frame does.
-inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20;  // source and output
+inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20; // source and output
 
-template <class V>
-bool UseStreamingStores(const ImageView& output, const WindowWalk& window) {
+template <class V> bool UseStreamingStores(const ImageView& output, const WindowWalk& window) {
     constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
     const std::int64_t own = std::int64_t{output.width} * output.height;
     const std::int64_t pixels = window.framePixels > own ? window.framePixels : own;
     const std::int64_t bytes = pixels * kPixelBytes;
-    return 2 * bytes >= kStreamingFrameBytes && reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
+    return 2 * bytes >= kStreamingFrameBytes &&
+           reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
            output.rowBytes % kVectorBytes == 0;
 }
 
@@ -59,27 +61,31 @@ bool UseStreamingStores(const ImageView& output, const WindowWalk& window) {
 // exact multiple of a power of two (RawValue), that factor moves into the amount,
 // one multiplication less per vector, as long as amount * factor is exact.
 template <class Lanes, std::int32_t Alpha>
-constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires { Lanes::kRawScale; };
+constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires {
+    Lanes::kRawScale;
+};
 
 // Lanes whose raw values are exact only for some settings say so (RawValuesExact).
-template <class Lanes>
-bool AmountTakesScale(const Lanes& lanes, float amount) {
+template <class Lanes> bool AmountTakesScale(const Lanes& lanes, float amount) {
     if constexpr (requires { lanes.RawValuesExact(); }) {
-        if (!lanes.RawValuesExact()) return false;
+        if (!lanes.RawValuesExact())
+            return false;
     }
     const float scaled = amount * Lanes::kRawScale;
-    return scaled * (1.0f / Lanes::kRawScale) == amount;  // false for NaN: the plain path
+    return scaled * (1.0f / Lanes::kRawScale) == amount; // false for NaN: the plain path
 }
 
 // Flattened so the lanes' states and constants live in registers for the whole walk.
 // The walk starts from the lanes it is handed, at the output's first pixel.
 template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position,
           bool ScaledAmount = false>
-[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart, const SourceView& source,
-                                const ImageView& output, WindowWalk window) {
+[[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart,
+                                const SourceView& source, const ImageView& output,
+                                WindowWalk window) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale(rowStart, settings.amount)) {
-            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, rowStart, source, output, window);
+            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, rowStart, source,
+                                                                        output, window);
         }
     }
     constexpr int kLanes = V::kLanes;
@@ -91,7 +97,8 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
     // next row (which, in a narrow window, is most of the walk).
     const PixelJump frameRow = JumpOverPixels(std::uint64_t(width) + window.rowGap);
     float amountFactor = settings.amount;
-    if constexpr (ScaledAmount) amountFactor = settings.amount * Lanes::kRawScale;
+    if constexpr (ScaledAmount)
+        amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output, window);
     auto noiseOf = [&](const Lanes& from, int chain) {
@@ -111,13 +118,14 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         Lanes lanes = rowStart;
         rowStart.Advance(frameRow);
         std::int32_t x = 0;
-        for (; x <= width - kWindow; x += kWindow) {  // no overflow near INT32_MAX
+        for (; x <= width - kWindow; x += kWindow) { // no overflow near INT32_MAX
             // The lanes move on first: the products for the next window (each stream's
             // one serial step) then start before this window's shading, not after it.
             // Not past the row's end, where the next row starts from rowStart: a narrow
             // window's row is often a single window, and the products would double.
             const Lanes current = lanes;
-            if (x < width - kWindow) lanes.Advance();
+            if (x < width - kWindow)
+                lanes.Advance();
             for (int c = 0; c < Lanes::kChains; ++c) {
                 const std::int32_t at = x + c * kLanes;
                 const typename V::Int shaded = shade(current, LoadSource<V>(in, at, kLanes), c);
@@ -133,26 +141,28 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         // A fixed trip count, so every chain index is a constant and the lanes stay
         // in registers.
         for (int c = 0; c < Lanes::kChains; ++c) {
-            if (c * kLanes >= rest) break;
+            if (c * kLanes >= rest)
+                break;
             const std::int32_t at = x + c * kLanes;
             const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
-            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes, shade(lanes, LoadSource<V>(in, at, count), c),
-                            count);
+            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes,
+                            shade(lanes, LoadSource<V>(in, at, count), c), count);
         }
     }
-    if (streaming) V::FenceStores();  // order them before whatever the host does next
+    if (streaming)
+        V::FenceStores(); // order them before whatever the host does next
 }
 
 // An alphaMode or overflowMode outside the popups' values leaves every alpha as
 // copied, so the output is the source, whatever the noise.
-template <LaneOps V>
-void CopyImage(const SourceView& source, const ImageView& output) {
+template <LaneOps V> void CopyImage(const SourceView& source, const ImageView& output) {
     const std::int32_t width = output.width;
     for (std::int32_t y = 0; y < output.height; ++y) {
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
         const std::size_t covered = static_cast<std::size_t>(in.covered) * kPixelBytes;
-        if (covered > 0) std::memmove(out, in.pixels, covered);
+        if (covered > 0)
+            std::memmove(out, in.pixels, covered);
         std::memset(out + covered, 0, static_cast<std::size_t>(width) * kPixelBytes - covered);
     }
 }
@@ -161,9 +171,11 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
 void RenderLayout(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
                   const ImageView& output, WindowWalk window) {
     if (output.alpha == AlphaPosition::First) {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output,
+                                                                   window);
     } else {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output,
+                                                                  window);
     }
 }
 
@@ -171,26 +183,43 @@ template <LaneOps V, class Lanes, std::int32_t Alpha>
 void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
                      const ImageView& output, WindowWalk window) {
     switch (settings.overflowMode) {
-    case kOverflowClip: return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output, window);
+    case kOverflowClip:
+        return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output,
+                                                            window);
     case kOverflowWrapBack:
-        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output, window);
-    case kOverflowWrap: return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output, window);
-    default: return CopyImage<V>(source, output);
+        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output,
+                                                                window);
+    case kOverflowWrap:
+        return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output,
+                                                            window);
+    default:
+        return CopyImage<V>(source, output);
     }
 }
 
 // A kernel for one noise sequence, starting from `lanes`: the modes and the pixel
 // layout become template arguments, so the pixel loop carries no per-pixel switch.
 template <LaneOps V, class Lanes>
-std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                         const ImageView& output, WindowWalk window) {
-    if (output.width <= 0 || output.height <= 0) return 0;
+std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes,
+                         const SourceView& source, const ImageView& output, WindowWalk window) {
+    if (output.width <= 0 || output.height <= 0)
+        return 0;
     switch (settings.alphaMode) {
-    case kAlphaAdd: RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window); break;
-    case kAlphaClamp: RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window); break;
-    case kAlphaScale: RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, window); break;
-    case kAlphaEdges: RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window); break;
-    default: CopyImage<V>(source, output); break;
+    case kAlphaAdd:
+        RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window);
+        break;
+    case kAlphaClamp:
+        RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window);
+        break;
+    case kAlphaScale:
+        RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, window);
+        break;
+    case kAlphaEdges:
+        RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window);
+        break;
+    default:
+        CopyImage<V>(source, output);
+        break;
     }
     return 0;
 }

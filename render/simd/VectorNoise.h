@@ -20,9 +20,8 @@
 namespace speklor::simd {
 
 // One draw per pixel from keySeed1.
-template <class V, int Chains>
-class UniformRandomLanes {
-public:
+template <class V, int Chains> class UniformRandomLanes {
+  public:
     using Float = typename V::Float;
     static constexpr int kWindow = V::kLanes * Chains;
     static constexpr int kChains = Chains;
@@ -39,14 +38,13 @@ public:
     void Advance() { stream_.Advance(); }
     void Advance(const PixelJump& jump) { stream_.Advance(jump); }
 
-private:
+  private:
     LaneStream<V, 1, Chains> stream_;
 };
 
 // Two draws per pixel from keySeed1: v = d2 * d1.
-template <class V, int Chains>
-class SquaredRandomLanes {
-public:
+template <class V, int Chains> class SquaredRandomLanes {
+  public:
     using Float = typename V::Float;
     static constexpr int kWindow = V::kLanes * Chains;
     static constexpr int kChains = Chains;
@@ -62,7 +60,8 @@ public:
     // The product of the unscaled draws, integers of at most 2^30 each, is at least 1
     // or 0, so scaling it by 2^-60 is exact and gives Value.
     Float RawValue(int chain) const {
-        return V::Mul(MapToNoiseUnscaled<V>(second_.State(chain)), MapToNoiseUnscaled<V>(first_.State(chain)));
+        return V::Mul(MapToNoiseUnscaled<V>(second_.State(chain)),
+                      MapToNoiseUnscaled<V>(first_.State(chain)));
     }
     void Advance() {
         first_.Advance();
@@ -73,17 +72,16 @@ public:
         second_.Advance(jump);
     }
 
-private:
-    LaneStream<V, 2, Chains> first_;   // draws 1, 3, 5, ...
-    LaneStream<V, 2, Chains> second_;  // draws 2, 4, 6, ...
+  private:
+    LaneStream<V, 2, Chains> first_;  // draws 1, 3, 5, ...
+    LaneStream<V, 2, Chains> second_; // draws 2, 4, 6, ...
 };
 
 // The states of the four keyframe streams for one draw of each per pixel, stream by
 // stream. `steps` exact steps from the seeds give the first lane (1 for the first
 // draw of a pixel, 2 for the second of Squared).
-template <class V, int Stride, int Chains>
-class IndependentKeyframes {
-public:
+template <class V, int Stride, int Chains> class IndependentKeyframes {
+  public:
     using Int = typename V::Int;
 
     // Seeded from the settings' four keyframe seeds.
@@ -92,16 +90,19 @@ public:
                    Stream(s.keySeed3, steps)} {}
 
     void States(int chain, Int (&states)[4]) const {
-        for (int k = 0; k < 4; ++k) states[k] = streams_[k].State(chain);
+        for (int k = 0; k < 4; ++k)
+            states[k] = streams_[k].State(chain);
     }
     void Advance() {
-        for (Stream& stream : streams_) stream.Advance();
+        for (Stream& stream : streams_)
+            stream.Advance();
     }
     void Advance(const PixelJump& jump) {
-        for (Stream& stream : streams_) stream.Advance(jump);
+        for (Stream& stream : streams_)
+            stream.Advance(jump);
     }
 
-private:
+  private:
     using Stream = LaneStream<V, Stride, Chains>;
     std::array<Stream, 4> streams_;
 };
@@ -109,9 +110,8 @@ private:
 // A pixel's position t and its keyframe case, from its offset state: the case from
 // the integer draw against the bounds (KeyframeCases.h), so the choice of keyframe
 // states never waits for t.
-template <class V>
-class KeyframeCase {
-public:
+template <class V> class KeyframeCase {
+  public:
     using Int = typename V::Int;
     using Float = typename V::Float;
     using Mask = typename V::Mask;
@@ -120,16 +120,17 @@ public:
         : KeyframeCase(phaseFraction, FindKeyframeCaseBounds(phaseFraction)) {}
 
     struct Position {
-        Mask early;  // t < 0
-        Mask late;   // t > 1
-        Float u;     // t + 1, t - 1 or t
+        Mask early; // t < 0
+        Mask late;  // t > 1
+        Float u;    // t + 1, t - 1 or t
     };
 
     Position Of(Int offsetState) const {
         const Int o = V::Sub(offsetState, V::Broadcast(kZeroDrawState));
         // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
         // reference rounds o + phaseFraction.
-        const Float t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
+        const Float t =
+            V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
         const Mask early = V::Greater(earlyEnd_, o);
         const Mask late = V::Greater(o, lateStartLess1_);
         // t = 0 and t = 1 (and NaN) take the middle case. t + 1 and t - 1 are done in
@@ -139,7 +140,7 @@ public:
         return {early, late, V::AddOrSubtractOne(early, late, t)};
     }
 
-private:
+  private:
     KeyframeCase(float phaseFraction, KeyframeCaseBounds bounds)
         : phaseFraction_(V::BroadcastFloat(phaseFraction)),
           earlyEnd_(V::Broadcast(static_cast<std::uint32_t>(bounds.earlyEnd))),
@@ -156,9 +157,8 @@ private:
 // whatever the case, so the lanes never depend on one another. The four keyframe
 // streams run stream by stream (IndependentKeyframes); seeds that step evenly take
 // ProgressionAnimationLanes instead.
-template <class V, bool Squared, int Chains>
-class AnimationLanes {
-public:
+template <class V, bool Squared, int Chains> class AnimationLanes {
+  public:
     using Int = typename V::Int;
     using Float = typename V::Float;
     using Mask = typename V::Mask;
@@ -166,9 +166,7 @@ public:
     static constexpr int kChains = Chains;
 
     explicit AnimationLanes(const NoiseSettings& settings)
-        : case_(settings.phaseFraction),
-          offset_(settings.offsetSeed, 1),
-          first_(settings, 1),
+        : case_(settings.phaseFraction), offset_(settings.offsetSeed, 1), first_(settings, 1),
           second_(SecondDraws(settings)) {}
 
     Float Value(int chain) const {
@@ -192,15 +190,17 @@ public:
     void Advance() {
         offset_.Advance();
         first_.Advance();
-        if constexpr (Squared) second_.Advance();
+        if constexpr (Squared)
+            second_.Advance();
     }
     void Advance(const PixelJump& jump) {
         offset_.Advance(jump);
         first_.Advance(jump);
-        if constexpr (Squared) second_.Advance(jump);
+        if constexpr (Squared)
+            second_.Advance(jump);
     }
 
-private:
+  private:
     static constexpr int kStride = Squared ? 2 : 1;
     using Draws = IndependentKeyframes<V, kStride, Chains>;
     struct NoDraws {};
@@ -216,13 +216,14 @@ private:
 
     // Stream `from` + 0 (early), + 2 (late) or + 1 (middle), lane by lane.
     static Int Choose(const Int (&states)[4], int from, Mask early, Mask late) {
-        return V::SelectInt(early, states[from], V::SelectInt(late, states[from + 2], states[from + 1]));
+        return V::SelectInt(early, states[from],
+                            V::SelectInt(late, states[from + 2], states[from + 1]));
     }
 
     KeyframeCase<V> case_;
     LaneStream<V, 1, Chains> offset_;
-    Draws first_;           // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
-    SecondDraws_ second_;   // draws 2, 4, 6, ... (Squared only)
+    Draws first_;         // each keyframe stream's draws 1, 3, 5, ... (Squared), or every draw
+    SecondDraws_ second_; // draws 2, 4, 6, ... (Squared only)
 };
 
 // The polyline of AnimationLanes from keyframe seeds that step evenly
@@ -233,9 +234,8 @@ private:
 // state is formed, so only the two states the pixel reads are made: a is f0 plus d
 // once for every case past early, b is a plus d. Squared takes each keyframe's
 // second draw from its first, one product with the multiplier, for a and b alone.
-template <class V, bool Squared, int Chains, bool Restarts>
-class ProgressionAnimationLanes {
-public:
+template <class V, bool Squared, int Chains, bool Restarts> class ProgressionAnimationLanes {
+  public:
     using Int = typename V::Int;
     using Float = typename V::Float;
     using Mask = typename V::Mask;
@@ -244,10 +244,8 @@ public:
 
     // Only for a progression whose restart is 0 exactly when !Restarts.
     ProgressionAnimationLanes(const NoiseSettings& settings, const KeyframeProgression& progression)
-        : case_(settings.phaseFraction),
-          offset_(settings.offsetSeed, 1),
-          first_(progression.first, 0),
-          increment_(progression.increment, 0),
+        : case_(settings.phaseFraction), offset_(settings.offsetSeed, 1),
+          first_(progression.first, 0), increment_(progression.increment, 0),
           restart_(progression.restart),
           rawValuesExact_(PhaseKeepsRawExact(settings.phaseFraction)) {}
 
@@ -278,7 +276,7 @@ public:
         increment_.Advance(jump);
     }
 
-private:
+  private:
     // The states of streams j and j + 1, where j is 0 (early), 1 (middle) or 2 (late).
     void KeyframeStates(int chain, Mask early, Mask late, Int& a, Int& b) const {
         const Int first = first_.State(chain);
@@ -290,14 +288,14 @@ private:
         } else {
             Int states[4];
             states[0] = first;
-            for (int k = 1; k < 4; ++k) states[k] = k == restart_ ? increment : V::AddMod(states[k - 1], increment);
+            for (int k = 1; k < 4; ++k)
+                states[k] = k == restart_ ? increment : V::AddMod(states[k - 1], increment);
             a = V::SelectInt(early, states[0], V::SelectInt(late, states[2], states[1]));
             b = V::SelectInt(early, states[1], V::SelectInt(late, states[3], states[2]));
         }
     }
 
-    template <bool Raw>
-    Float Noise(int chain) const {
+    template <bool Raw> Float Noise(int chain) const {
         const auto [early, late, u] = case_.Of(offset_.State(chain));
 
         Int a, b;
@@ -306,7 +304,7 @@ private:
         Float valueB = Map<Raw>(b);
         if constexpr (Squared) {
             const Int multiplier = V::Broadcast(2 * kRandomMultiplier);
-            const typename V::ModTail tail = V::ModTailFor(false);  // a and b are below 2^31 - 1
+            const typename V::ModTail tail = V::ModTailFor(false); // a and b are below 2^31 - 1
             valueA = V::Mul(valueA, Map<Raw>(V::MulMod(a, multiplier, tail)));
             valueB = V::Mul(valueB, Map<Raw>(V::MulMod(b, multiplier, tail)));
         }
@@ -314,8 +312,7 @@ private:
         return V::Add(V::Mul(V::Sub(valueB, valueA), u), valueA);
     }
 
-    template <bool Raw>
-    static Float Map(Int states) {
+    template <bool Raw> static Float Map(Int states) {
         if constexpr (Raw) {
             return MapToNoiseUnscaled<V>(states);
         } else {
@@ -326,7 +323,8 @@ private:
     static bool PhaseKeepsRawExact(float f) {
         const float magnitude = f < 0.0f ? -f : f;
         // 0, NaN and the infinities keep it as they are.
-        if (!(magnitude > 0.0f) || magnitude == std::numeric_limits<float>::infinity()) return true;
+        if (!(magnitude > 0.0f) || magnitude == std::numeric_limits<float>::infinity())
+            return true;
         return magnitude >= 0x1p-43f && magnitude < 0x1p59f;
     }
 
@@ -335,8 +333,8 @@ private:
 
     KeyframeCase<V> case_;
     LaneStream<V, 1, Chains> offset_;
-    LaneStream<V, kStride, Chains> first_;      // stream 0
-    LaneStream<V, kStride, Chains> increment_;  // the stream of d
+    LaneStream<V, kStride, Chains> first_;     // stream 0
+    LaneStream<V, kStride, Chains> increment_; // the stream of d
     int restart_;
     bool rawValuesExact_;
 };

@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AbandonedStaging, LateWritersMakeNoFileAndNothingIsStagedAfterwards) {
-    const fs::path folder = fs::temp_directory_path() / ("speklor-abandoned-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("speklor-abandoned-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     {
@@ -31,7 +32,8 @@ TEST(AbandonedStaging, LateWritersMakeNoFileAndNothingIsStagedAfterwards) {
         staged.abandon();
         std::FILE* after = std::fopen(late.path.c_str(), "wb");
         for (std::FILE* f : {before, after}) {
-            if (f == nullptr) continue;  // refused is as good as written into nothing
+            if (f == nullptr)
+                continue; // refused is as good as written into nothing
             std::fputs("pixels", f);
             std::fclose(f);
         }

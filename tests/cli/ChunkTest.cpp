@@ -12,7 +12,7 @@ namespace {
 TEST(Chunk, AcceptedAndRefusedTexts) {
     const struct {
         const char* text;
-        std::size_t index, count;  // 0: refused
+        std::size_t index, count; // 0: refused
         const char* message;
     } cases[] = {
         {"1/1", 1, 1, ""},
@@ -64,7 +64,7 @@ TEST(Chunk, PartsOfAList) {
         {10, 3, {{0, 4}, {4, 7}, {7, 10}}},
         {2, 5, {{0, 1}, {1, 2}, {2, 2}, {2, 2}, {2, 2}}},
         {1, 3, {{0, 1}, {1, 1}, {1, 1}}},
-        {100000, 100000, {{0, 1}, {1, 2}}},  // the first two of them
+        {100000, 100000, {{0, 1}, {1, 2}}}, // the first two of them
         {99999, 100000, {{0, 1}, {1, 2}}},
     };
     for (const auto& c : cases) {
@@ -88,7 +88,8 @@ TEST(Chunk, PartsCoverTheListOnce) {
                 const ChunkSpan s = SpanOf(Chunk{k, count}, length);
                 ASSERT_EQ(s.begin, at) << k << "/" << count << " of " << length;
                 ASSERT_LE(s.end - s.begin, previous) << k << "/" << count << " of " << length;
-                ASSERT_LE(s.end - s.begin, length / count + 1) << k << "/" << count << " of " << length;
+                ASSERT_LE(s.end - s.begin, length / count + 1)
+                    << k << "/" << count << " of " << length;
                 ASSERT_GE(s.end - s.begin, length / count) << k << "/" << count << " of " << length;
                 previous = s.end - s.begin;
                 at = s.end;

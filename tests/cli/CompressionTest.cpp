@@ -27,8 +27,8 @@ enum class Kept { Exactly, AlphaOnly, Neither };
 TEST_F(Compression, ReachesTheFileAndLosslessChoicesKeepEveryByte) {
     const struct {
         const char* output;
-        const char* option;  // empty: no --compression
-        const char* inFile;  // as the file's reader names it; empty where it names none
+        const char* option; // empty: no --compression
+        const char* inFile; // as the file's reader names it; empty where it names none
         Kept kept;
     } cases[] = {
         {"o.png", "", "", Kept::Exactly},
@@ -60,7 +60,8 @@ TEST_F(Compression, ReachesTheFileAndLosslessChoicesKeepEveryByte) {
         SCOPED_TRACE(std::string(c.output) + " " + c.option);
         fs::remove(at(c.output));
         std::vector<std::string> args{"render", "in.png", c.output};
-        if (*c.option) args.insert(args.end(), {"--compression", c.option});
+        if (*c.option)
+            args.insert(args.end(), {"--compression", c.option});
         const ProgramResult r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
         if (*c.inFile) {
@@ -70,11 +71,15 @@ TEST_F(Compression, ReachesTheFileAndLosslessChoicesKeepEveryByte) {
         ASSERT_EQ(got.size(), argb.size());
         std::size_t alphaDiffers = 0, colourDiffers = 0;
         for (std::size_t i = 0; i < got.size(); ++i) {
-            if (got[i] != argb[i]) ++(i % 4 == 0 ? alphaDiffers : colourDiffers);
+            if (got[i] != argb[i])
+                ++(i % 4 == 0 ? alphaDiffers : colourDiffers);
         }
-        EXPECT_EQ(alphaDiffers == 0, c.kept != Kept::Neither) << alphaDiffers << " alpha bytes differ";
-        EXPECT_EQ(colourDiffers == 0, c.kept == Kept::Exactly) << colourDiffers << " colour bytes differ";
-        EXPECT_EQ(r.err.find("loses detail") != std::string::npos, c.kept != Kept::Exactly) << r.err;
+        EXPECT_EQ(alphaDiffers == 0, c.kept != Kept::Neither)
+            << alphaDiffers << " alpha bytes differ";
+        EXPECT_EQ(colourDiffers == 0, c.kept == Kept::Exactly)
+            << colourDiffers << " colour bytes differ";
+        EXPECT_EQ(r.err.find("loses detail") != std::string::npos, c.kept != Kept::Exactly)
+            << r.err;
     }
 }
 
@@ -84,7 +89,10 @@ TEST_F(Compression, PngLevelIsTheDeflateLevelAndOneByDefault) {
     FilePixels flat{256, 256, 4, std::vector<std::uint8_t>(256 * 256 * 4, 200)};
     WriteFixture(at("flat.png"), flat);
     for (const char* level : {"zip:0", "zip:1", "zip:9"}) {
-        ASSERT_EQ(run({"render", "flat.png", std::string(level).substr(4) + ".png", "--compression", level}).status, 0);
+        ASSERT_EQ(run({"render", "flat.png", std::string(level).substr(4) + ".png", "--compression",
+                       level})
+                      .status,
+                  0);
     }
     ASSERT_EQ(run({"render", "flat.png", "default.png"}).status, 0);
     EXPECT_GE(fs::file_size(at("0.png")), 256u * 256u * 4u);

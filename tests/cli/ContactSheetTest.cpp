@@ -19,12 +19,12 @@ ArgbImage Filled(int w, int h, std::uint8_t a, std::uint8_t r, std::uint8_t g, s
 TEST(ContactSheet, AlphaIsShownOverTheCheckerboard) {
     const struct {
         std::uint8_t alpha;
-        std::uint8_t light;  // at (0, 0), a light square
-        std::uint8_t dark;   // at (8, 0), a dark one
+        std::uint8_t light; // at (0, 0), a light square
+        std::uint8_t dark;  // at (8, 0), a dark one
     } cases[] = {
-        {0, 204, 153},      // transparent: the checkerboard itself
-        {255, 200, 200},    // opaque: the colour
-        {128, 202, 177},    // half: halfway from checker to colour
+        {0, 204, 153},   // transparent: the checkerboard itself
+        {255, 200, 200}, // opaque: the colour
+        {128, 202, 177}, // half: halfway from checker to colour
     };
     for (const auto& c : cases) {
         const ArgbImage shown = OverCheckerboard(Filled(16, 16, c.alpha, 200, 0, 10));
@@ -38,26 +38,27 @@ TEST(ContactSheet, AlphaIsShownOverTheCheckerboard) {
 
 TEST(ContactSheet, LargeFramesShrinkByAWholeFactor) {
     ArgbImage frame = Filled(20, 10, 255, 0, 0, 0);
-    frame.pixel(0, 0)[1] = 255;  // one white of four in the first 2 x 2 box
+    frame.pixel(0, 0)[1] = 255; // one white of four in the first 2 x 2 box
     const ArgbImage small = OverCheckerboard(frame, 10);
     EXPECT_EQ(small.width, 10);
     EXPECT_EQ(small.height, 5);
     EXPECT_EQ(small.pixel(0, 0)[1], 64);
     EXPECT_EQ(small.pixel(1, 0)[1], 0);
-    EXPECT_EQ(OverCheckerboard(Filled(21, 7, 255, 0, 0, 0), 10).width, 7);  // factor 3, rounded up
+    EXPECT_EQ(OverCheckerboard(Filled(21, 7, 255, 0, 0, 0), 10).width, 7); // factor 3, rounded up
 }
 
 TEST(ContactSheet, TilesAreLaidOutInRowsWithGutters) {
     std::vector<ArgbImage> tiles;
-    for (int i = 0; i < 5; ++i) tiles.push_back(Filled(6, 4, 255, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0));
+    for (int i = 0; i < 5; ++i)
+        tiles.push_back(Filled(6, 4, 255, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0));
     const ArgbImage sheet = LayOutSheet(tiles);
     // Five tiles: three columns, two rows, a four-pixel gutter around each.
     EXPECT_EQ(sheet.width, 4 + 3 * (6 + 4));
     EXPECT_EQ(sheet.height, 4 + 2 * (4 + 4));
-    EXPECT_EQ(sheet.pixel(4, 4)[1], 10);          // first tile
-    EXPECT_EQ(sheet.pixel(4 + 2 * 10, 4)[1], 30);  // third, end of the first row
-    EXPECT_EQ(sheet.pixel(4 + 10, 4 + 8)[1], 50);  // fifth, second row
-    EXPECT_EQ(sheet.pixel(4 + 2 * 10, 4 + 8)[1], 48);  // the empty cell stays gutter grey
+    EXPECT_EQ(sheet.pixel(4, 4)[1], 10);              // first tile
+    EXPECT_EQ(sheet.pixel(4 + 2 * 10, 4)[1], 30);     // third, end of the first row
+    EXPECT_EQ(sheet.pixel(4 + 10, 4 + 8)[1], 50);     // fifth, second row
+    EXPECT_EQ(sheet.pixel(4 + 2 * 10, 4 + 8)[1], 48); // the empty cell stays gutter grey
     EXPECT_EQ(sheet.pixel(0, 0)[0], 255);
 }
 

@@ -45,7 +45,8 @@ standin::ControlSet ReversedDeclarations(ParamKind amountKind) {
         amount.def.u.slider.validMax = 6553600;
     }
     c.push_back(amount);
-    standin::DeclaredControl noise = Declared(1, ParamKind::Popup, "Uniform Random|Squared Random|(-|Uniform Animation");
+    standin::DeclaredControl noise =
+        Declared(1, ParamKind::Popup, "Uniform Random|Squared Random|(-|Uniform Animation");
     noise.def.u.popup.defaultChoice = 1;
     c.push_back(noise);
     set.setListLength(10);
@@ -56,8 +57,10 @@ TEST(Controls, AmountPercentAsA16Dot16Fraction) {
     const struct {
         double percent;
         std::int32_t fixed;
-    } cases[] = {{0, 0}, {50, 32768}, {100, 65536}, {12.5, 8192}, {10000, 6553600}, {0.0015, 1}, {0.0007, 0}};
-    for (const auto& c : cases) EXPECT_EQ(FixedFromPercent(c.percent), c.fixed) << c.percent << " %";
+    } cases[] = {{0, 0},           {50, 32768}, {100, 65536}, {12.5, 8192},
+                 {10000, 6553600}, {0.0015, 1}, {0.0007, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedFromPercent(c.percent), c.fixed) << c.percent << " %";
 }
 
 TEST(Controls, OptionsFindTheirControlsByIdWhereverDeclared) {
@@ -91,13 +94,14 @@ TEST(Controls, OptionsFindTheirControlsByIdWhereverDeclared) {
 
 TEST(Controls, AControlTheModuleDidNotDeclareIsAModuleError) {
     standin::ControlSet declared = ReversedDeclarations(ParamKind::FloatSlider);
-    declared.controls()[4].def.id = 55;  // the angle
+    declared.controls()[4].def.id = 55; // the angle
     try {
         ResolveControls({}, declared);
         FAIL() << "no error";
     } catch (const CliError& e) {
         EXPECT_EQ(e.status(), kExitModule);
-        EXPECT_STREQ(e.what(), "the module declared no control 5 for --angle; is it the right module file?");
+        EXPECT_STREQ(e.what(),
+                     "the module declared no control 5 for --angle; is it the right module file?");
     }
     declared.controls()[4].def.id = 5;
     declared.controls()[4].def.kind = ParamKind::Checkbox;

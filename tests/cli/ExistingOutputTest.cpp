@@ -38,7 +38,8 @@ struct Owned {
 
 Owned OwnerOf(const fs::path& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return {0, 0, 0};
+    if (stat(path.c_str(), &st) != 0)
+        return {0, 0, 0};
     return {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
 }
 
@@ -74,14 +75,16 @@ TEST_F(ExistingOutput, ReplacedFileKeepsItsModeOwnerAndGroup) {
     // A frame renamed into place on its own (--commit frame) takes them over as well.
     for (const char* commit : {"all", "frame"}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(Describe(c.before) + (c.plain ? " as a plain user" : " as root") + ", --commit " + commit);
+            SCOPED_TRACE(Describe(c.before) + (c.plain ? " as a plain user" : " as root") +
+                         ", --commit " + commit);
             fs::remove(at("out.png"));
             WriteText(at("out.png"), "older output");
             ASSERT_EQ(chown(at("out.png").c_str(), c.before.uid, c.before.gid), 0);
             ASSERT_EQ(chmod(at("out.png").c_str(), c.before.mode), 0);
-            const ProgramResult r =
-                RunProgram(folder_, {"render", "in.png", "out.png", "--amount", "5", "--quiet", "--commit", commit},
-                           c.plain ? user : std::nullopt);
+            const ProgramResult r = RunProgram(
+                folder_,
+                {"render", "in.png", "out.png", "--amount", "5", "--quiet", "--commit", commit},
+                c.plain ? user : std::nullopt);
             ASSERT_EQ(r.status, 0) << r.err;
             EXPECT_NE(ReadWholeFile(at("out.png")), "older output");
             EXPECT_EQ(Describe(OwnerOf(at("out.png"))), Describe(c.after));
@@ -95,15 +98,18 @@ TEST_F(ExistingOutput, StagedFileIsPrivateUntilItTakesTheModeOfTheOneItReplaces)
     WriteFixture(at("in.png"), RandomPixels(512, 512, 4, 25));
     WriteText(at("f.0001.png"), "older frame");
     ASSERT_EQ(chmod(at("f.0001.png").c_str(), 0644), 0);
-    const RunningProgram p = StartProgram(
-        folder_, {"render", "in.png", "f.#.png", "--frames", "1-2000", "--threads", "1", "--amount", "50", "--quiet"});
+    const RunningProgram p =
+        StartProgram(folder_, {"render", "in.png", "f.#.png", "--frames", "1-2000", "--threads",
+                               "1", "--amount", "50", "--quiet"});
     // Frame 1 is staged first; the run is stopped while it renders the others.
     fs::path staged;
     for (int wait = 0; wait < 20000 && staged.empty(); ++wait) {
         for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (entry.path().filename().string().rfind(".f.0001.png.", 0) == 0) staged = entry.path();
+            if (entry.path().filename().string().rfind(".f.0001.png.", 0) == 0)
+                staged = entry.path();
         }
-        if (staged.empty()) usleep(1000);
+        if (staged.empty())
+            usleep(1000);
     }
     const mode_t mode = OwnerOf(staged).mode;
     kill(p.pid, SIGKILL);
@@ -125,8 +131,8 @@ TEST_F(ExistingOutput, NewFileGetsTheModeTheUmaskGives) {
         fs::remove(at("new.png"));
         fs::remove(at("sheet.png"));
         umask(c.umask);
-        const ProgramResult r =
-            run({"render", "in.png", "new.png", "--amount", "5", "--quiet", "--contact-sheet", "sheet.png"});
+        const ProgramResult r = run({"render", "in.png", "new.png", "--amount", "5", "--quiet",
+                                     "--contact-sheet", "sheet.png"});
         umask(022);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(OwnerOf(at("new.png")).mode, c.mode);
@@ -152,7 +158,8 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
             fs::permissions(d / name, perms);
         };
     };
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const std::vector<BadCase> cases = {
         {"read-only file",
          withInput(older("ro.png", readOnly)),
@@ -171,7 +178,8 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
          "output 'a.gif' is not writable"},
         {"read-only contact sheet",
          withInput(older("s.png", readOnly)),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"},
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
+          "s.png"},
          2,
          "--contact-sheet 's.png' is not writable"},
         {"another user's file",
@@ -237,7 +245,8 @@ TEST_F(ExistingOutput, PipeDeviceOrSocketIsRefused) {
          "output 'a.gif' is not a regular file (a device or pipe)"},
         {"pipe as the contact sheet",
          withInput(pipe("s.png")),
-         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet", "s.png"},
+         {"render", "in.png", "f.#.png", "--frames", "1-2", "--amount", "5", "--contact-sheet",
+          "s.png"},
          2,
          "--contact-sheet 's.png' is not a regular file (a device or pipe)"},
         {"link to a device",

@@ -24,19 +24,24 @@ std::vector<std::pair<int, std::string>> ReadmeRows() {
             inTable = bar != std::string::npos && line.substr(bar) == "| status | meaning |";
             continue;
         }
-        if (bar == std::string::npos) break;
+        if (bar == std::string::npos)
+            break;
         const std::string row = line.substr(bar);
-        if (row.rfind("|---", 0) == 0) continue;
+        if (row.rfind("|---", 0) == 0)
+            continue;
         const std::size_t second = row.find(" | ");
-        if (row.size() < 4 || second == std::string::npos || row.substr(row.size() - 2) != " |") break;
-        rows.emplace_back(std::stoi(row.substr(2, second - 2)), row.substr(second + 3, row.size() - second - 5));
+        if (row.size() < 4 || second == std::string::npos || row.substr(row.size() - 2) != " |")
+            break;
+        rows.emplace_back(std::stoi(row.substr(2, second - 2)),
+                          row.substr(second + 3, row.size() - second - 5));
     }
     return rows;
 }
 
 TEST(ExitStatus, ReadmeListsTheProgramsStatuses) {
     std::vector<std::pair<int, std::string>> program;
-    for (const ExitStatus* status : kExitStatuses) program.emplace_back(status->code, std::string(status->meaning));
+    for (const ExitStatus* status : kExitStatuses)
+        program.emplace_back(status->code, std::string(status->meaning));
     EXPECT_EQ(ReadmeRows(), program);
 }
 

@@ -22,7 +22,7 @@ TEST(FramePattern, PathsOfFrames) {
         {"out.%d.exr", 42, "out.42.exr"},
         {"out.%d.exr", 0, "out.0.exr"},
         {"100%%_#.png", 3, "100%_0003.png"},
-        {"dir#1/take@/f.#.png", 5, "dir#1/take@/f.0005.png"},  // folders are not scanned
+        {"dir#1/take@/f.#.png", 5, "dir#1/take@/f.0005.png"}, // folders are not scanned
         {"/abs/path/f#.tif", 1, "/abs/path/f0001.tif"},
         {"still.png", 9, "still.png"},
         {"/a/b/still.png", 9, "/a/b/still.png"},
@@ -61,14 +61,15 @@ TEST(FramePattern, RefusedPatternsSayWhy) {
     for (const auto& c : cases) {
         const FramePatternResult r = ParseFramePattern(c.pattern);
         EXPECT_FALSE(r.ok()) << "'" << c.pattern << "' was accepted";
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << "'" << c.pattern << "': " << r.error;
+        EXPECT_NE(r.error.find(c.message), std::string::npos)
+            << "'" << c.pattern << "': " << r.error;
     }
 }
 
 TEST(FramePattern, MatchesOnlyTheNameItWouldWrite) {
     const FramePattern four = ParseFramePattern("dir/f.#.png").pattern;
     const FramePattern plain = ParseFramePattern("f.%d.png").pattern;
-    const FramePattern widest = ParseFramePattern("f.####.png").pattern;  // 16 digits
+    const FramePattern widest = ParseFramePattern("f.####.png").pattern; // 16 digits
     const struct {
         const FramePattern* pattern;
         const char* name;
@@ -77,19 +78,19 @@ TEST(FramePattern, MatchesOnlyTheNameItWouldWrite) {
         {&four, "f.0007.png", 7},
         {&four, "f.0000.png", 0},
         {&four, "f.12345.png", 12345},
-        {&four, "f.07.png", std::nullopt},     // too short for the padding
-        {&four, "f.00007.png", std::nullopt},  // padded beyond it
+        {&four, "f.07.png", std::nullopt},    // too short for the padding
+        {&four, "f.00007.png", std::nullopt}, // padded beyond it
         {&four, "f.00a7.png", std::nullopt},
         {&four, "f..png", std::nullopt},
         {&four, "g.0007.png", std::nullopt},
         {&four, "f.0007.png.tmp", std::nullopt},
-        {&four, "f.99999999999.png", std::nullopt},  // beyond 32 bits
+        {&four, "f.99999999999.png", std::nullopt}, // beyond 32 bits
         {&plain, "f.7.png", 7},
         {&plain, "f.07.png", std::nullopt},
         {&plain, "f.0.png", 0},
-        {&widest, "f.0000000000000007.png", 7},  // padding wider than any frame number
+        {&widest, "f.0000000000000007.png", 7}, // padding wider than any frame number
         {&widest, "f.0000000000000000.png", 0},
-        {&widest, "f.0000009999999999.png", std::nullopt},  // beyond 32 bits
+        {&widest, "f.0000009999999999.png", std::nullopt}, // beyond 32 bits
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchFrame(*c.pattern, c.name), c.frame) << c.name;

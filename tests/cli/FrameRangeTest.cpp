@@ -23,8 +23,8 @@ TEST(FrameRange, AcceptedLists) {
         {"3-3", {3}},
         {"1,5,10-12", {1, 5, 10, 11, 12}},
         {" 1 - 3 , 9 ", {1, 2, 3, 9}},
-        {"10-12,1", {1, 10, 11, 12}},      // sorted
-        {"1-5,3-7", {1, 2, 3, 4, 5, 6, 7}},  // overlaps counted once
+        {"10-12,1", {1, 10, 11, 12}},       // sorted
+        {"1-5,3-7", {1, 2, 3, 4, 5, 6, 7}}, // overlaps counted once
         {"1-4X2", {1, 3}},
         {"999999999", {999999999}},
     };
@@ -99,13 +99,15 @@ TEST(FrameRange, TextReadsBackAsTheSameFrames) {
             frames.push_back(f);
             f += 1 + static_cast<std::int32_t>(random() % (round % 2 == 0 ? 3 : 40));
         }
-        if (frames.empty()) continue;
+        if (frames.empty())
+            continue;
         const FrameRangeResult r = ParseFrameRange(FrameRangeText(frames));
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.frames, frames) << FrameRangeText(frames);
     }
     Frames every(kMaxFrames);
-    for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::int32_t>(2 * i);
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<std::int32_t>(2 * i);
     EXPECT_EQ(FrameRangeText(every), "0-199998x2");
 }
 
@@ -113,7 +115,8 @@ TEST(FrameRange, NamedInMessagesCutShort) {
     EXPECT_EQ(FramesNamed({7}), "frame 7");
     EXPECT_EQ(FramesNamed({25, 26, 27, 28, 29, 30}), "frames 25-30");
     Frames scattered;
-    for (std::int32_t f = 1; f < 400; f *= 2) scattered.push_back(f + (f % 3));
+    for (std::int32_t f = 1; f < 400; f *= 2)
+        scattered.push_back(f + (f % 3));
     EXPECT_EQ(FramesNamed(scattered, 20), "frames 2,4-5,10,17,34,65,... (9 frames)");
 }
 

@@ -47,15 +47,18 @@ class FullDisk : public TestFolder {
         // already runs threads cannot have them; it mounts where all can see, and
         // TearDown unmounts.
         if (unshare(CLONE_NEWNS) == 0) {
-            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+                << std::strerror(errno);
         }
         fs::create_directory(disk());
-        ASSERT_EQ(mount("tmpfs", disk().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m"), 0) << std::strerror(errno);
+        ASSERT_EQ(mount("tmpfs", disk().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m"), 0)
+            << std::strerror(errno);
         mounted_ = true;
         WriteFixture(at("in.png"), RandomPixels(256, 256, 4, 18));
     }
     void TearDown() override {
-        if (mounted_) umount2(disk().c_str(), MNT_DETACH);
+        if (mounted_)
+            umount2(disk().c_str(), MNT_DETACH);
         TestFolder::TearDown();
     }
 
@@ -63,20 +66,24 @@ class FullDisk : public TestFolder {
 
     // Empties the disk, puts `older` outputs in disk/out, and fills it up.
     void Prepare(const std::vector<std::string>& older) {
-        for (const auto& entry : fs::directory_iterator(disk())) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(disk()))
+            fs::remove_all(entry.path());
         fs::remove_all(at("frames"));
         fs::create_directories(disk() / "out");
         fs::create_directories(at("frames"));
-        for (const std::string& name : older) WriteText(disk() / "out" / name, "older " + name);
+        for (const std::string& name : older)
+            WriteText(disk() / "out" / name, "older " + name);
         struct statvfs vfs {};
         ASSERT_EQ(statvfs(disk().c_str(), &vfs), 0);
-        const long long free = static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
+        const long long free =
+            static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
         const int fd = open((disk() / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(posix_fallocate(fd, 0, free - kLeftFree), 0);
         close(fd);
         ASSERT_EQ(statvfs(disk().c_str(), &vfs), 0);
-        const long long left = static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
+        const long long left =
+            static_cast<long long>(vfs.f_bavail) * static_cast<long long>(vfs.f_frsize);
         ASSERT_GT(left, kLeftFree / 2);
         ASSERT_LE(left, kLeftFree);
     }

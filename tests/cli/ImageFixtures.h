@@ -28,21 +28,27 @@ struct FilePixels {
 
 // Every byte value appears, alpha from 0 to 255 included, and colour under alpha 0.
 inline FilePixels RandomPixels(int width, int height, int channels, unsigned seed) {
-    FilePixels p{width, height, channels, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * channels))};
+    FilePixels p{width, height, channels,
+                 std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * channels))};
     std::mt19937 rng(seed);
-    for (std::size_t i = 0; i < p.bytes.size(); ++i) p.bytes[i] = static_cast<std::uint8_t>(rng());
-    for (int i = 0; i < 256 && channels == 4 && i < width * height; ++i) p.bytes[static_cast<std::size_t>(i) * 4 + 3] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < p.bytes.size(); ++i)
+        p.bytes[i] = static_cast<std::uint8_t>(rng());
+    for (int i = 0; i < 256 && channels == 4 && i < width * height; ++i)
+        p.bytes[static_cast<std::size_t>(i) * 4 + 3] = static_cast<std::uint8_t>(i);
     return p;
 }
 
 inline void WriteFixture(const std::filesystem::path& path, const FilePixels& p,
                          OIIO::TypeDesc format = OIIO::TypeDesc::UINT8) {
     auto out = OIIO::ImageOutput::create(path.string());
-    if (!out) throw std::runtime_error("no writer for " + path.string());
+    if (!out)
+        throw std::runtime_error("no writer for " + path.string());
     OIIO::ImageSpec spec(p.width, p.height, p.channels, format);
-    if (p.channels == 4) spec.alpha_channel = 3;
+    if (p.channels == 4)
+        spec.alpha_channel = 3;
     spec.attribute("oiio:UnassociatedAlpha", 1);
-    if (!out->open(path.string(), spec) || !out->write_image(OIIO::TypeDesc::UINT8, p.bytes.data()) || !out->close()) {
+    if (!out->open(path.string(), spec) ||
+        !out->write_image(OIIO::TypeDesc::UINT8, p.bytes.data()) || !out->close()) {
         throw std::runtime_error("cannot write " + path.string() + ": " + out->geterror());
     }
 }
@@ -51,10 +57,12 @@ inline FilePixels ReadFixture(const std::filesystem::path& path) {
     OIIO::ImageSpec config;
     config.attribute("oiio:UnassociatedAlpha", 1);
     auto in = OIIO::ImageInput::open(path.string(), &config);
-    if (!in) throw std::runtime_error("cannot read " + path.string() + ": " + OIIO::geterror());
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string() + ": " + OIIO::geterror());
     const OIIO::ImageSpec& spec = in->spec();
     FilePixels p{spec.width, spec.height, spec.nchannels,
-                 std::vector<std::uint8_t>(static_cast<std::size_t>(spec.width * spec.height * spec.nchannels))};
+                 std::vector<std::uint8_t>(
+                     static_cast<std::size_t>(spec.width * spec.height * spec.nchannels))};
     if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, p.bytes.data())) {
         throw std::runtime_error("cannot read " + path.string() + ": " + in->geterror());
     }
@@ -81,17 +89,19 @@ struct DirectControls {
     double amountPercent = 0;
     std::int32_t originalAlpha = 2;
     std::int32_t overflow = 2;
-    std::int32_t angle = 0;  // 16.16 degrees
+    std::int32_t angle = 0; // 16.16 degrees
     bool cycle = false;
     std::int32_t revolutions = 1;
 };
 
 // The module's own output for `argb` with `controls`, through the stand-in host.
-inline std::vector<std::uint8_t> RenderDirect(const std::vector<std::uint8_t>& argb, int width, int height,
-                                              const DirectControls& c, bool legacy = false) {
+inline std::vector<std::uint8_t> RenderDirect(const std::vector<std::uint8_t>& argb, int width,
+                                              int height, const DirectControls& c,
+                                              bool legacy = false) {
     HostedEffect hosted(legacy ? standin::Registration::Legacy : standin::Registration::Current);
     standin::Effect& effect = *hosted.effect;
-    if (effect.globalSetup().code != 0 || effect.paramsSetup().code != 0) throw std::runtime_error("set-up failed");
+    if (effect.globalSetup().code != 0 || effect.paramsSetup().code != 0)
+        throw std::runtime_error("set-up failed");
     effect.setPopup(kParamNoise, c.noise);
     SetAmountPercent(effect, c.amountPercent);
     effect.setPopup(kParamOriginalAlpha, c.originalAlpha);
@@ -107,7 +117,8 @@ inline std::vector<std::uint8_t> RenderDirect(const std::vector<std::uint8_t>& a
     in.rowBytes = out.rowBytes = width * 4;
     in.width = out.width = width;
     in.height = out.height = height;
-    if (effect.render(in, out) != 0) throw std::runtime_error("render failed");
+    if (effect.render(in, out) != 0)
+        throw std::runtime_error("render failed");
     return output;
 }
 

@@ -33,7 +33,8 @@ using Interrupt = TestFolder;
 bool WaitForFrameInFlight(const fs::path& folder) {
     for (int wait = 0; wait < 20000; ++wait) {
         for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename().string().rfind(".f.", 0) == 0) return true;
+            if (entry.path().filename().string().rfind(".f.", 0) == 0)
+                return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -43,13 +44,15 @@ bool WaitForFrameInFlight(const fs::path& folder) {
 // Whether the program has ended, leaving it to be waited for.
 bool Ended(pid_t pid) {
     siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
 }
 
 // Waits until the program ends or `until`; returns when it ended, if it did.
 std::optional<Clock::time_point> EndBefore(pid_t pid, Clock::time_point until) {
     while (Clock::now() < until) {
-        if (Ended(pid)) return Clock::now();
+        if (Ended(pid))
+            return Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
@@ -58,38 +61,45 @@ std::optional<Clock::time_point> EndBefore(pid_t pid, Clock::time_point until) {
 TEST_F(Interrupt, EverySignalEndsInTheSameCleanupPromptly) {
     WriteFixture(at("still.png"), RandomPixels(3840, 2160, 4, 7));
     fs::create_directories(at("out"));
-    for (int f = 1; f <= 9; ++f) WriteText(at("out") / ("f.000" + std::to_string(f) + ".png"), "older frame");
+    for (int f = 1; f <= 9; ++f)
+        WriteText(at("out") / ("f.000" + std::to_string(f) + ".png"), "older frame");
     const auto before = Snapshot(at("out"));
 
     const struct {
         const char* name;
         std::vector<int> signals;
-        bool together;  // all arriving at once, else 0.3 s apart as a user presses Ctrl-C again
+        bool together; // all arriving at once, else 0.3 s apart as a user presses Ctrl-C again
     } cases[] = {
         {"two Ctrl-C 0.3 s apart", {SIGINT, SIGINT}, false},
         {"SIGTERM and SIGHUP arriving together", {SIGTERM, SIGHUP}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunningProgram p = StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-500",
-                                                        "--threads", "4", "--amount", "50", "--quiet"});
+        const RunningProgram p =
+            StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-500",
+                                   "--threads", "4", "--amount", "50", "--quiet"});
         ASSERT_TRUE(WaitForFrameInFlight(at("out"))) << "no frame was written within 20 s";
         // Held stopped, it takes them all when it goes on.
-        if (c.together) kill(p.pid, SIGSTOP);
+        if (c.together)
+            kill(p.pid, SIGSTOP);
         Clock::time_point first{};
         std::optional<Clock::time_point> ended;
         for (std::size_t i = 0; i < c.signals.size(); ++i) {
             // The program may be gone by then: a child not yet waited for keeps its id.
             kill(p.pid, c.signals[i]);
-            if (i == 0) first = Clock::now();
-            if (!c.together && !ended) ended = EndBefore(p.pid, Clock::now() + std::chrono::milliseconds(300));
+            if (i == 0)
+                first = Clock::now();
+            if (!c.together && !ended)
+                ended = EndBefore(p.pid, Clock::now() + std::chrono::milliseconds(300));
         }
         if (c.together) {
             kill(p.pid, SIGCONT);
             first = Clock::now();
         }
-        if (!ended) ended = EndBefore(p.pid, Clock::now() + std::chrono::seconds(20));
-        const double seconds = std::chrono::duration<double>(ended.value_or(Clock::now()) - first).count();
+        if (!ended)
+            ended = EndBefore(p.pid, Clock::now() + std::chrono::seconds(20));
+        const double seconds =
+            std::chrono::duration<double>(ended.value_or(Clock::now()) - first).count();
         const ProgramResult r = WaitForProgram(p);
         std::cout << c.name << ": ended " << seconds << " s after the first signal\n";
         EXPECT_EQ(r.status, 130) << r.err;

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 bool WritePng(const fs::path& path) {
     auto out = OIIO::ImageOutput::create(path.string());
-    if (!out) return false;
+    if (!out)
+        return false;
     const std::vector<unsigned char> pixels(8 * 8 * 4, 128);
     return out->open(path.string(), OIIO::ImageSpec(8, 8, 4, OIIO::TypeDesc::UINT8)) &&
            out->write_image(OIIO::TypeDesc::UINT8, pixels.data()) && out->close();
@@ -31,7 +32,8 @@ bool WritePng(const fs::path& path) {
 } // namespace
 
 int main() {
-    const fs::path folder = fs::temp_directory_path() / ("speklor-leak-probe-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("speklor-leak-probe-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const bool dropped = WritePng(folder / "probe.png") && DropReader(folder / "probe.png");
     fs::remove_all(folder);

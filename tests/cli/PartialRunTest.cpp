@@ -28,15 +28,18 @@ std::string Differences(const fs::path& got, const std::map<std::string, std::st
 
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
 // The animated angle makes every frame depend on its place in the whole list.
-const std::vector<std::string> kControls{"--noise", "uniform-animation", "--amount", "70",
-                                         "--angle", "0:360", "--cycle", "1", "--threads", "3"};
+const std::vector<std::string> kControls{
+    "--noise", "uniform-animation", "--amount", "70",        "--angle",
+    "0:360",   "--cycle",           "1",        "--threads", "3"};
 
-std::vector<std::string> Render(const std::string& in, const std::string& out, std::vector<std::string> more) {
+std::vector<std::string> Render(const std::string& in, const std::string& out,
+                                std::vector<std::string> more) {
     std::vector<std::string> args{"render", in, out};
     args.insert(args.end(), kControls.begin(), kControls.end());
     args.insert(args.end(), more.begin(), more.end());
@@ -47,7 +50,8 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
     WriteFixture(at("still.png"), RandomPixels(29, 17, 4, 21));
     // Seven frames found from an input pattern, with gaps in the numbering.
     for (int f : {2, 3, 5, 8, 13, 21, 34}) {
-        WriteFixture(at("plate." + std::to_string(f) + ".png"), RandomPixels(29, 17, 4, static_cast<unsigned>(f)));
+        WriteFixture(at("plate." + std::to_string(f) + ".png"),
+                     RandomPixels(29, 17, 4, static_cast<unsigned>(f)));
     }
     const struct {
         const char* name;
@@ -57,10 +61,20 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
         // For 3 parts, the frames each part writes: the first (7 mod 3) parts are longer.
         std::vector<std::set<std::string>> thirds;
     } lists[] = {
-        {"still input, every second frame", "still.png", {"--frames", "1-13x2"}, {2, 3, 10},
-         {{"o.0001.png", "o.0003.png", "o.0005.png"}, {"o.0007.png", "o.0009.png"}, {"o.0011.png", "o.0013.png"}}},
-        {"frames of an input pattern, with gaps", "plate.%d.png", {"--frames", "2,3,5,8,13,21,34"}, {3},
-         {{"o.0002.png", "o.0003.png", "o.0005.png"}, {"o.0008.png", "o.0013.png"}, {"o.0021.png", "o.0034.png"}}},
+        {"still input, every second frame",
+         "still.png",
+         {"--frames", "1-13x2"},
+         {2, 3, 10},
+         {{"o.0001.png", "o.0003.png", "o.0005.png"},
+          {"o.0007.png", "o.0009.png"},
+          {"o.0011.png", "o.0013.png"}}},
+        {"frames of an input pattern, with gaps",
+         "plate.%d.png",
+         {"--frames", "2,3,5,8,13,21,34"},
+         {3},
+         {{"o.0002.png", "o.0003.png", "o.0005.png"},
+          {"o.0008.png", "o.0013.png"},
+          {"o.0021.png", "o.0034.png"}}},
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.name);
@@ -78,12 +92,14 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
             for (std::size_t k = 1; k <= parts; ++k) {
                 const std::set<std::string> before = Names(at("parts"));
                 std::vector<std::string> more = list.frames;
-                more.insert(more.end(), {"--chunk", std::to_string(k) + "/" + std::to_string(parts)});
+                more.insert(more.end(),
+                            {"--chunk", std::to_string(k) + "/" + std::to_string(parts)});
                 const ProgramResult r = run(Render(list.input, "parts/o.#.png", more));
                 ASSERT_EQ(r.status, 0) << k << "/" << parts << ": " << r.err;
                 std::set<std::string> added;
                 for (const std::string& name : Names(at("parts"))) {
-                    if (!before.count(name)) added.insert(name);
+                    if (!before.count(name))
+                        added.insert(name);
                 }
                 if (parts == 3) {
                     EXPECT_EQ(added, list.thirds[k - 1]) << "part " << k;
@@ -92,8 +108,10 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
                     EXPECT_EQ(added.size(), k <= 7 ? 1u : 0u) << "part " << k;
                 }
                 if (k > 7) {
-                    EXPECT_NE(r.out.find("chunk " + std::to_string(k) + "/10 of 7 frames holds no frame"),
-                              std::string::npos) << r.out;
+                    EXPECT_NE(
+                        r.out.find("chunk " + std::to_string(k) + "/10 of 7 frames holds no frame"),
+                        std::string::npos)
+                        << r.out;
                 }
             }
             EXPECT_EQ(Differences(at("parts"), expected), "");
@@ -103,7 +121,8 @@ TEST_F(PartialRun, ChunksJoinIntoOneRunsOutputByteForByte) {
 
 TEST_F(PartialRun, SkipExistingLeavesFinishedFramesAloneAndRendersTheRest) {
     for (int f = 1; f <= 6; ++f) {
-        WriteFixture(at("in." + std::to_string(f) + ".png"), RandomPixels(29, 17, 4, static_cast<unsigned>(f)));
+        WriteFixture(at("in." + std::to_string(f) + ".png"),
+                     RandomPixels(29, 17, 4, static_cast<unsigned>(f)));
     }
     fs::create_directories(at("out"));
     ASSERT_EQ(run(Render("in.%d.png", "out/o.#.png", {})).status, 0);
@@ -119,9 +138,12 @@ TEST_F(PartialRun, SkipExistingLeavesFinishedFramesAloneAndRendersTheRest) {
     WriteText(at("out/o.0005.png"), "written by somebody else");
     fs::remove(at("in.3.png"));
     const auto kept = fs::last_write_time(at("out/o.0001.png"));
-    const ProgramResult r = run(Render("in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing"}));
+    const ProgramResult r =
+        run(Render("in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("rendered 3 frames to out/o.#.png; 3 already there, left alone"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("rendered 3 frames to out/o.#.png; 3 already there, left alone"),
+              std::string::npos)
+        << r.out;
     auto expected = whole;
     expected["o.0005.png"] = "written by somebody else";
     EXPECT_EQ(Differences(at("out"), expected), "");
@@ -130,12 +152,15 @@ TEST_F(PartialRun, SkipExistingLeavesFinishedFramesAloneAndRendersTheRest) {
     // A chunk re-queued on a farm: its missing frame is redone at its place in the whole
     // list, and a run with nothing left to do succeeds.
     fs::remove(at("out/o.0006.png"));
-    const ProgramResult chunk = run(Render("in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing", "--chunk", "2/2"}));
+    const ProgramResult chunk = run(Render(
+        "in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing", "--chunk", "2/2"}));
     ASSERT_EQ(chunk.status, 0) << chunk.err;
     EXPECT_EQ(Differences(at("out"), expected), "");
-    const ProgramResult again = run(Render("in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing", "--chunk", "2/2"}));
+    const ProgramResult again = run(Render(
+        "in.%d.png", "out/o.#.png", {"--frames", "1-6", "--skip-existing", "--chunk", "2/2"}));
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_NE(again.out.find("the 3 outputs of chunk 2/2 of 6 frames exist"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("the 3 outputs of chunk 2/2 of 6 frames exist"), std::string::npos)
+        << again.out;
 }
 
 } // namespace

@@ -20,9 +20,9 @@
 namespace speklor::test {
 
 struct ProgramResult {
-    int status = -1;  // exit status, or -1 when it did not exit normally
-    long peakKilobytes = 0;  // the most memory it held at once (ru_maxrss)
-    double cpuSeconds = 0;   // user and system time of all its threads
+    int status = -1;        // exit status, or -1 when it did not exit normally
+    long peakKilobytes = 0; // the most memory it held at once (ru_maxrss)
+    double cpuSeconds = 0;  // user and system time of all its threads
     std::string out;
     std::string err;
 };
@@ -61,15 +61,18 @@ struct PlainUser {
 inline std::filesystem::path ReachableProgram() {
     namespace fs = std::filesystem;
     struct Copy {
-        fs::path folder = fs::temp_directory_path() / ("speklor-program-" + std::to_string(getpid()));
+        fs::path folder =
+            fs::temp_directory_path() / ("speklor-program-" + std::to_string(getpid()));
         Copy() {
             fs::remove_all(folder);
             fs::create_directories(folder);
             fs::copy_file(SPEKLOR_PROGRAM_PATH, folder / "speklor");
             fs::copy_file(SPEKLOR_MODULE_PATH, folder / fs::path(SPEKLOR_MODULE_PATH).filename());
-            const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec;
-            for (const fs::path& p : {folder, folder / "speklor", folder / fs::path(SPEKLOR_MODULE_PATH).filename()})
+            const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+            for (const fs::path& p :
+                 {folder, folder / "speklor", folder / fs::path(SPEKLOR_MODULE_PATH).filename()})
                 fs::permissions(p, open);
         }
         ~Copy() {
@@ -83,7 +86,8 @@ inline std::filesystem::path ReachableProgram() {
 
 // "nobody" as root, nothing to change otherwise.
 inline std::optional<PlainUser> PlainUserForPermissions() {
-    if (geteuid() != 0) return std::nullopt;
+    if (geteuid() != 0)
+        return std::nullopt;
     const passwd* nobody = getpwnam("nobody");
     return nobody != nullptr ? PlainUser{nobody->pw_uid, nobody->pw_gid, ReachableProgram()}
                              : PlainUser{65534, 65534, ReachableProgram()};
@@ -94,7 +98,8 @@ inline std::optional<PlainUser> PlainUserForPermissions() {
 [[noreturn]] inline void ChildFails(const char* step, const char* subject, int status) {
     const char* reason = std::strerror(errno);
     for (const char* part : {"test run: ", step, " ", subject, ": ", reason, "\n"}) {
-        if (write(2, part, std::strlen(part)) < 0) break;
+        if (write(2, part, std::strlen(part)) < 0)
+            break;
     }
     _exit(status);
 }
@@ -102,9 +107,10 @@ inline std::optional<PlainUser> PlainUserForPermissions() {
 // Starts the program with `args` after its name, in `folder`, stdin from /dev/null;
 // as `user` when one is given (the output files are opened before it drops); a copy
 // of the program at `program` when one is given.
-inline RunningProgram StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                                   const std::optional<PlainUser>& user = std::nullopt,
-                                   const std::optional<std::filesystem::path>& program = std::nullopt) {
+inline RunningProgram
+StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
+             const std::optional<PlainUser>& user = std::nullopt,
+             const std::optional<std::filesystem::path>& program = std::nullopt) {
     RunningProgram p;
     p.outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
     p.errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
@@ -113,7 +119,8 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
                                            : std::string(SPEKLOR_PROGRAM_PATH)};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : argv0) argv.push_back(a.data());
+    for (std::string& a : argv0)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     p.pid = fork();
@@ -122,12 +129,15 @@ inline RunningProgram StartProgram(const std::filesystem::path& folder, const st
         const int out = open(p.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // Appending: a test may add lines of its own through the program's stderr.
         const int err = open(p.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
-        if (in < 0 || out < 0 || err < 0) ChildFails("cannot open the output files beside", folder.c_str(), 127);
+        if (in < 0 || out < 0 || err < 0)
+            ChildFails("cannot open the output files beside", folder.c_str(), 127);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        if (chdir(folder.c_str()) != 0) ChildFails("cannot enter", folder.c_str(), 127);
-        if (user && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+        if (chdir(folder.c_str()) != 0)
+            ChildFails("cannot enter", folder.c_str(), 127);
+        if (user &&
+            (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
             ChildFails("cannot drop to the plain user before running", argv[0], 126);
         }
         execv(argv[0], argv.data());
@@ -141,10 +151,12 @@ inline ProgramResult WaitForProgram(const RunningProgram& p) {
     int wstatus = 0;
     rusage usage{};
     if (p.pid > 0 && wait4(p.pid, &wstatus, 0, &usage) == p.pid) {
-        if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+        if (WIFEXITED(wstatus))
+            result.status = WEXITSTATUS(wstatus);
         result.peakKilobytes = usage.ru_maxrss;
-        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        result.cpuSeconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.out = ReadWholeFile(p.outFile);
     result.err = ReadWholeFile(p.errFile);
@@ -153,7 +165,8 @@ inline ProgramResult WaitForProgram(const RunningProgram& p) {
     return result;
 }
 
-inline ProgramResult RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& args,
+inline ProgramResult RunProgram(const std::filesystem::path& folder,
+                                const std::vector<std::string>& args,
                                 const std::optional<PlainUser>& user = std::nullopt) {
     return WaitForProgram(StartProgram(folder, args, user));
 }

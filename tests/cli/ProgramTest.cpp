@@ -22,43 +22,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 37;  // odd sizes: no row is a multiple of a vector width
+constexpr int kWidth = 37; // odd sizes: no row is a multiple of a vector width
 constexpr int kHeight = 23;
 
-std::int32_t Degrees(double d) { return static_cast<std::int32_t>(d * 65536.0); }
+std::int32_t Degrees(double d) {
+    return static_cast<std::int32_t>(d * 65536.0);
+}
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("speklor-cli-" + std::to_string(getpid()) + "-" + info->name());
+        folder_ = fs::temp_directory_path() /
+                  ("speklor-cli-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path at(const std::string& name) const { return folder_ / name; }
-    ProgramResult run(const std::vector<std::string>& args) const { return RunProgram(folder_, args); }
+    ProgramResult run(const std::vector<std::string>& args) const {
+        return RunProgram(folder_, args);
+    }
 
     fs::path folder_;
 };
 
-void ExpectSameBytes(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want, const std::string& what) {
+void ExpectSameBytes(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want,
+                     const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     std::size_t differing = 0, first = 0;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] != want[i] && differing++ == 0) first = i;
+        if (got[i] != want[i] && differing++ == 0)
+            first = i;
     }
-    EXPECT_EQ(differing, 0u) << what << ": first difference at pixel " << first / 4 << " channel " << first % 4
-                             << " (got " << int(got[first]) << ", module " << int(want[first]) << ")";
+    EXPECT_EQ(differing, 0u) << what << ": first difference at pixel " << first / 4 << " channel "
+                             << first % 4 << " (got " << int(got[first]) << ", module "
+                             << int(want[first]) << ")";
 }
 
-void ExpectColourUntouched(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& input,
-                           const std::string& what) {
+void ExpectColourUntouched(const std::vector<std::uint8_t>& got,
+                           const std::vector<std::uint8_t>& input, const std::string& what) {
     ASSERT_EQ(got.size(), input.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        if (i % 4 != 0 && got[i] != input[i]) ++differing;
+        if (i % 4 != 0 && got[i] != input[i])
+            ++differing;
     }
     EXPECT_EQ(differing, 0u) << what << ": colour bytes changed";
 }
@@ -72,26 +81,44 @@ TEST_F(ProgramTest, OutputIsTheModulesRenderInEveryFormat) {
         DirectControls controls;
         bool legacy;
     } cases[] = {
-        {"png, uniform random", ".png", OIIO::TypeDesc::UINT8,
+        {"png, uniform random",
+         ".png",
+         OIIO::TypeDesc::UINT8,
          {"--noise", "uniform-random", "--amount", "50", "--angle", "45"},
-         {1, 50.0, 2, 2, Degrees(45)}, false},
-        {"tiff, module's texts with spaces, add and wrap", ".tif", OIIO::TypeDesc::UINT8,
-         {"--noise", "Squared Random", "--amount", "30", "--original-alpha", "ADD", "--overflow", "wrap",
-          "--angle=-12.5"},
-         {2, 30.0, 1, 3, Degrees(-12.5)}, false},
-        {"exr half, uniform animation, edges, two revolutions", ".exr", OIIO::TypeDesc::HALF,
-         {"--noise", "uniform_animation", "--amount", "75", "--original-alpha", "edges", "--overflow", "clip",
-          "--angle", "123.5", "--cycle", "2"},
-         {4, 75.0, 4, 1, Degrees(123.5), true, 2}, false},
-        {"legacy registration, squared animation", ".png", OIIO::TypeDesc::UINT8,
+         {1, 50.0, 2, 2, Degrees(45)},
+         false},
+        {"tiff, module's texts with spaces, add and wrap",
+         ".tif",
+         OIIO::TypeDesc::UINT8,
+         {"--noise", "Squared Random", "--amount", "30", "--original-alpha", "ADD", "--overflow",
+          "wrap", "--angle=-12.5"},
+         {2, 30.0, 1, 3, Degrees(-12.5)},
+         false},
+        {"exr half, uniform animation, edges, two revolutions",
+         ".exr",
+         OIIO::TypeDesc::HALF,
+         {"--noise", "uniform_animation", "--amount", "75", "--original-alpha", "edges",
+          "--overflow", "clip", "--angle", "123.5", "--cycle", "2"},
+         {4, 75.0, 4, 1, Degrees(123.5), true, 2},
+         false},
+        {"legacy registration, squared animation",
+         ".png",
+         OIIO::TypeDesc::UINT8,
          {"--legacy", "--noise", "squared-animation", "--amount", "50%", "--angle", "90"},
-         {5, 50.0, 2, 2, Degrees(90)}, true},
-        {"fractional amount, wrap back", ".png", OIIO::TypeDesc::UINT8,
+         {5, 50.0, 2, 2, Degrees(90)},
+         true},
+        {"fractional amount, wrap back",
+         ".png",
+         OIIO::TypeDesc::UINT8,
          {"--amount", "33.3", "--overflow", "wrap-back", "--original-alpha", "scale"},
-         {1, 33.3, 3, 2, 0}, false},
-        {"zero amount in scale: the module fills", ".png", OIIO::TypeDesc::UINT8,
+         {1, 33.3, 3, 2, 0},
+         false},
+        {"zero amount in scale: the module fills",
+         ".png",
+         OIIO::TypeDesc::UINT8,
          {"--original-alpha", "scale", "--quiet"},
-         {1, 0.0, 3, 2, 0}, false},
+         {1, 0.0, 3, 2, 0},
+         false},
     };
     const FilePixels input = RandomPixels(kWidth, kHeight, 4, 7);
     const std::vector<std::uint8_t> argb = ToArgb(input);
@@ -113,7 +140,8 @@ TEST_F(ProgramTest, OutputIsTheModulesRenderInEveryFormat) {
         ASSERT_EQ(written.height, kHeight);
         const std::vector<std::uint8_t> got = ToArgb(written);
         ExpectSameBytes(got, RenderDirect(argb, kWidth, kHeight, c.controls, c.legacy), c.name);
-        if (c.controls.amountPercent > 0) ExpectColourUntouched(got, argb, c.name);
+        if (c.controls.amountPercent > 0)
+            ExpectColourUntouched(got, argb, c.name);
     }
 }
 
@@ -127,10 +155,11 @@ TEST_F(ProgramTest, InputWithoutAlphaIsOpaque) {
         SCOPED_TRACE(c.file);
         const FilePixels input = RandomPixels(kWidth, kHeight, c.channels, 3);
         WriteFixture(at(c.file), input);
-        const ProgramResult r = run({"render", c.file, "out.png", "--noise", "squared-random", "--amount", "60",
-                                     "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
+        const ProgramResult r =
+            run({"render", c.file, "out.png", "--noise", "squared-random", "--amount", "60",
+                 "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<std::uint8_t> argb = ToArgb(input);  // alpha 255, grey replicated
+        const std::vector<std::uint8_t> argb = ToArgb(input); // alpha 255, grey replicated
         const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at("out.png")));
         ExpectSameBytes(got, RenderDirect(argb, kWidth, kHeight, controls), c.file);
         ExpectColourUntouched(got, argb, c.file);
@@ -141,13 +170,15 @@ TEST_F(ProgramTest, AnimatedAngleRunsOverTheFramesWithTheEndExcluded) {
     const FilePixels input = RandomPixels(kWidth, kHeight, 4, 11);
     const std::vector<std::uint8_t> argb = ToArgb(input);
     WriteFixture(at("still.png"), input);
-    const ProgramResult r = run({"render", "still.png", "out.#.png", "--frames", "1-4", "--noise",
-                                 "uniform-animation", "--amount", "60", "--angle", "0:360", "--cycle", "1"});
+    const ProgramResult r =
+        run({"render", "still.png", "out.#.png", "--frames", "1-4", "--noise", "uniform-animation",
+             "--amount", "60", "--angle", "0:360", "--cycle", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (int frame = 1; frame <= 4; ++frame) {
         const std::string name = "out.000" + std::to_string(frame) + ".png";
         const DirectControls controls{4, 60.0, 2, 2, Degrees(90.0 * (frame - 1)), true, 1};
-        ExpectSameBytes(ToArgb(ReadFixture(at(name))), RenderDirect(argb, kWidth, kHeight, controls), name);
+        ExpectSameBytes(ToArgb(ReadFixture(at(name))),
+                        RenderDirect(argb, kWidth, kHeight, controls), name);
     }
     EXPECT_FALSE(fs::exists(at("out.0005.png")));
 }
@@ -159,14 +190,16 @@ TEST_F(ProgramTest, InputSequenceIsFoundAndEachFrameRenderedFromItsOwnFile) {
         WriteFixture(at("plate." + std::to_string(frame) + ".png"), p);
         inputs.push_back(ToArgb(p));
     }
-    WriteFixture(at("plate.07.png"), RandomPixels(kWidth, kHeight, 4, 1));  // not how %d spells 7
-    const ProgramResult r = run({"render", "plate.%d.png", "out_@@.tif", "--noise", "squared-animation", "--amount",
-                                 "45", "--angle", "10:40"});
+    WriteFixture(at("plate.07.png"), RandomPixels(kWidth, kHeight, 4, 1)); // not how %d spells 7
+    const ProgramResult r = run({"render", "plate.%d.png", "out_@@.tif", "--noise",
+                                 "squared-animation", "--amount", "45", "--angle", "10:40"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "out_0" + std::to_string(i + 3) + ".tif";
         const DirectControls controls{5, 45.0, 2, 2, Degrees(10.0 + 10.0 * i)};
-        ExpectSameBytes(ToArgb(ReadFixture(at(name))), RenderDirect(inputs[static_cast<std::size_t>(i)], kWidth, kHeight, controls), name);
+        ExpectSameBytes(
+            ToArgb(ReadFixture(at(name))),
+            RenderDirect(inputs[static_cast<std::size_t>(i)], kWidth, kHeight, controls), name);
     }
     EXPECT_FALSE(fs::exists(at("out_07.tif")));
 }
@@ -175,16 +208,19 @@ TEST_F(ProgramTest, ParallelAndSerialRunsWriteIdenticalFiles) {
     WriteFixture(at("still.png"), RandomPixels(kWidth, kHeight, 4, 5));
     fs::create_directories(at("serial"));
     fs::create_directories(at("parallel"));
-    const std::vector<std::string> controls{"--frames", "1-16", "--noise", "uniform-animation", "--amount", "80",
-                                            "--angle", "0:720", "--cycle", "2"};
+    const std::vector<std::string> controls{"--frames", "1-16", "--noise", "uniform-animation",
+                                            "--amount", "80",   "--angle", "0:720",
+                                            "--cycle",  "2"};
     for (const char* mode : {"serial", "parallel"}) {
         const std::string folder = mode;
         const std::string threads = folder == "serial" ? "1" : "8";
-        std::vector<std::string> frames{"render", "still.png", folder + "/f.#.png", "--contact-sheet",
-                                        folder + "/sheet.png", "--threads", threads};
+        std::vector<std::string> frames{
+            "render",    "still.png", folder + "/f.#.png", "--contact-sheet", folder + "/sheet.png",
+            "--threads", threads};
         frames.insert(frames.end(), controls.begin(), controls.end());
         ASSERT_EQ(run(frames).status, 0) << mode;
-        std::vector<std::string> gif{"render", "still.png", folder + "/loop.gif", "--threads", threads};
+        std::vector<std::string> gif{"render", "still.png", folder + "/loop.gif", "--threads",
+                                     threads};
         gif.insert(gif.end(), controls.begin(), controls.end());
         ASSERT_EQ(run(gif).status, 0) << mode;
     }
@@ -200,20 +236,23 @@ TEST_F(ProgramTest, ParallelAndSerialRunsWriteIdenticalFiles) {
     auto gif = OIIO::ImageInput::open(at("parallel/loop.gif").string());
     ASSERT_TRUE(gif);
     int subimages = 0;
-    while (gif->seek_subimage(subimages, 0)) ++subimages;
+    while (gif->seek_subimage(subimages, 0))
+        ++subimages;
     EXPECT_EQ(subimages, 16);
 }
 
 TEST_F(ProgramTest, InterruptedRenderLeavesNothingBehind) {
     WriteFixture(at("still.png"), RandomPixels(512, 512, 4, 5));
     fs::create_directories(at("out"));
-    const RunningProgram p = StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-2000",
-                                                    "--threads", "1", "--amount", "50", "--quiet"});
+    const RunningProgram p =
+        StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-2000",
+                               "--threads", "1", "--amount", "50", "--quiet"});
     // Once a staged frame shows, the program is past set-up and catching signals.
     bool started = false;
     for (int wait = 0; wait < 2000 && !started; ++wait) {
         started = !fs::is_empty(at("out"));
-        if (!started) usleep(10000);
+        if (!started)
+            usleep(10000);
     }
     ASSERT_TRUE(started) << "no frame was started within 20 s";
     kill(p.pid, SIGINT);
@@ -230,23 +269,27 @@ TEST_F(ProgramTest, InterruptedRenderLeavesNothingBehind) {
 TEST_F(ProgramTest, NothingPrintedOnStderrDuringAParallelRenderIsLost) {
     WriteFixture(at("still.png"), RandomPixels(192, 192, 4, 3));
     fs::create_directories(at("out"));
-    const RunningProgram p = StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-200",
-                                                    "--threads", "8", "--amount", "50", "--quiet"});
+    const RunningProgram p =
+        StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-200",
+                               "--threads", "8", "--amount", "50", "--quiet"});
     const std::string programStderr = "/proc/" + std::to_string(p.pid) + "/fd/2";
     // Until the child has its own stderr, the descriptor is still this test's.
     bool started = false;
     for (int wait = 0; wait < 2000 && !started; ++wait) {
         std::error_code ec;
         started = fs::read_symlink(programStderr, ec) == p.errFile;
-        if (!started) usleep(1000);
+        if (!started)
+            usleep(1000);
     }
     ASSERT_TRUE(started);
     int written = 0;
     for (;;) {
         const int fd = open(programStderr.c_str(), O_WRONLY | O_APPEND);
-        if (fd < 0) break;  // the program has ended
+        if (fd < 0)
+            break; // the program has ended
         const std::string line = "marker " + std::to_string(written) + "\n";
-        if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++written;
+        if (write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()))
+            ++written;
         close(fd);
         usleep(1000);
     }
@@ -254,21 +297,24 @@ TEST_F(ProgramTest, NothingPrintedOnStderrDuringAParallelRenderIsLost) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GE(written, 20) << "the render ended too soon to show anything";
     int lost = 0;
-    for (int i = 0; i < written; ++i) lost += r.err.find("marker " + std::to_string(i) + "\n") == std::string::npos;
+    for (int i = 0; i < written; ++i)
+        lost += r.err.find("marker " + std::to_string(i) + "\n") == std::string::npos;
     EXPECT_EQ(lost, 0) << "of " << written << " lines";
 }
 
 TEST_F(ProgramTest, InfoPrintsRegistrationsAndDeclaredControls) {
     const ProgramResult r = run({"info", "--module", SPEKLOR_MODULE_PATH});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* text : {"registration 16000", "registration 16001", "FilterMain", "main_new", "QTRX Speklor\n",
-                             "QTRX Speklor2", "Noise & Grain", "0x00200400", "Uniform Animation",
-                             "Wrap Back", "limits 0 to 10000", "limits 1 to 88", "slider 1 to 30", "Random Seed",
-                             "Noise Phase", "label Cycle Noise", "Noise Options (Animation)"}) {
+    for (const char* text :
+         {"registration 16000", "registration 16001", "FilterMain", "main_new", "QTRX Speklor\n",
+          "QTRX Speklor2", "Noise & Grain", "0x00200400", "Uniform Animation", "Wrap Back",
+          "limits 0 to 10000", "limits 1 to 88", "slider 1 to 30", "Random Seed", "Noise Phase",
+          "label Cycle Noise", "Noise Options (Animation)"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << "info lacks '" << text << "':\n" << r.out;
     }
     EXPECT_NE(r.out.find(standin::HexWord(kRegisteredVersion)), std::string::npos)
-        << "info lacks the version:\n" << r.out;
+        << "info lacks the version:\n"
+        << r.out;
 }
 
 TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {
@@ -279,7 +325,8 @@ TEST_F(ProgramTest, HelpShowsExamplesAndExitStatuses) {
         EXPECT_NE(r.out.find("Examples:"), std::string::npos) << r.out;
         for (const cli::ExitStatus* status : cli::kExitStatuses) {
             const std::string code = std::to_string(status->code);
-            const std::string line = "  " + code + std::string(5 - code.size(), ' ') + std::string(status->meaning);
+            const std::string line =
+                "  " + code + std::string(5 - code.size(), ' ') + std::string(status->meaning);
             EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos) << r.out;
         }
     }
@@ -294,10 +341,11 @@ TEST_F(ProgramTest, HelpWithoutTheModule) {
     const ProgramResult r = run({"render", "--help", "--module", "missing.kdx"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty()) << r.err;
-    for (const char* text : {"--noise CHOICE", "--amount PERCENT", "--cycle N", "--compression", "Examples:",
-                             "Exit status:",
-                             "\nChoices: not listed, the module cannot be loaded: module 'missing.kdx' does not "
-                             "exist; check --module\n"})
+    for (const char* text :
+         {"--noise CHOICE", "--amount PERCENT", "--cycle N", "--compression",
+          "Examples:", "Exit status:",
+          "\nChoices: not listed, the module cannot be loaded: module 'missing.kdx' does not "
+          "exist; check --module\n"})
         EXPECT_NE(r.out.find(text), std::string::npos) << "help lacks '" << text << "':\n" << r.out;
     EXPECT_EQ(r.out.find("(default)"), std::string::npos) << r.out;
 }
@@ -307,8 +355,8 @@ TEST_F(ProgramTest, HelpWithoutTheModule) {
 TEST_F(ProgramTest, ModuleIsFoundBesideTheProgramOrInLibSpeklor) {
     struct Layout {
         const char* name;
-        std::vector<const char*> modules;  // where copies of the module go
-        const char* loaded;                // the one `info` loads, or null: none found
+        std::vector<const char*> modules; // where copies of the module go
+        const char* loaded;               // the one `info` loads, or null: none found
     };
     const Layout layouts[] = {
         {"beside", {"bin/Speklor.kdx"}, "bin/Speklor.kdx"},
@@ -325,14 +373,18 @@ TEST_F(ProgramTest, ModuleIsFoundBesideTheProgramOrInLibSpeklor) {
             fs::create_directories((prefix / module).parent_path());
             fs::copy_file(SPEKLOR_MODULE_PATH, prefix / module);
         }
-        const ProgramResult r = WaitForProgram(StartProgram(folder_, {"info"}, std::nullopt, prefix / "bin/speklor"));
+        const ProgramResult r =
+            WaitForProgram(StartProgram(folder_, {"info"}, std::nullopt, prefix / "bin/speklor"));
         if (layout.loaded) {
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "module " + (prefix / layout.loaded).string());
+            EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+                      "module " + (prefix / layout.loaded).string());
         } else {
             EXPECT_EQ(r.status, int(cli::kExitModule));
-            EXPECT_EQ(r.err, "speklor info: no module: neither '" + (prefix / "bin/Speklor.kdx").string() + "' nor '" +
-                                 (prefix / "lib/speklor/Speklor.kdx").string() + "' exists; give --module PATH\n");
+            EXPECT_EQ(r.err, "speklor info: no module: neither '" +
+                                 (prefix / "bin/Speklor.kdx").string() + "' nor '" +
+                                 (prefix / "lib/speklor/Speklor.kdx").string() +
+                                 "' exists; give --module PATH\n");
         }
     }
 }
@@ -354,12 +406,15 @@ TEST_F(ProgramTest, ErrorsNameTheCommandThatSpeaks) {
         {{"render", "in.png", "out.png", "--sparkle"},
          "speklor render: unknown option '--sparkle'; see speklor render --help\n"},
         {{"render", "in.png", "out.png", "extra"},
-         "speklor render: The following argument was not expected: extra; see speklor render --help\n"},
+         "speklor render: The following argument was not expected: extra; see speklor render "
+         "--help\n"},
         {{"--sparkle"}, "speklor: unknown option '--sparkle'; see speklor --help\n"},
-        {{"info", "--module", "nope.kdx"}, "speklor info: module 'nope.kdx' does not exist; check --module\n"},
+        {{"info", "--module", "nope.kdx"},
+         "speklor info: module 'nope.kdx' does not exist; check --module\n"},
         {{"render", "in.png", "out.png", "--module", "nope.kdx"},
          "speklor render: module 'nope.kdx' does not exist; check --module\n"},
-        {{"render", "speklor.png", "out.png"}, "speklor render: input 'speklor.png' does not exist; check the path\n"},
+        {{"render", "speklor.png", "out.png"},
+         "speklor render: input 'speklor.png' does not exist; check the path\n"},
     };
     for (const auto& c : cases) {
         const ProgramResult r = run(c.args);
@@ -382,11 +437,12 @@ TEST_F(ProgramTest, DemoWritesFramesSheetAndLoopingGif) {
     EXPECT_TRUE(fs::exists(at("show/contact-sheet.png")));
     EXPECT_TRUE(fs::exists(at("show/speklor.gif")));
     // A seamless loop: the frame after the last, one whole revolution on, is frame 1.
-    const ProgramResult next = run({"render", "show/sample.png", "next.png", "--noise", "uniform-animation",
-                                    "--amount", "100", "--original-alpha", "edges", "--overflow", "clip", "--angle",
-                                    "360", "--cycle", "1"});
+    const ProgramResult next = run(
+        {"render", "show/sample.png", "next.png", "--noise", "uniform-animation", "--amount", "100",
+         "--original-alpha", "edges", "--overflow", "clip", "--angle", "360", "--cycle", "1"});
     ASSERT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(ReadFixture(at("next.png")).bytes, ReadFixture(at("show/frames/speklor.0001.png")).bytes);
+    EXPECT_EQ(ReadFixture(at("next.png")).bytes,
+              ReadFixture(at("show/frames/speklor.0001.png")).bytes);
     EXPECT_NE(ReadFixture(at("show/frames/speklor.0048.png")).bytes,
               ReadFixture(at("show/frames/speklor.0001.png")).bytes);
 }

@@ -7,14 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace speklor::cli {
@@ -23,8 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // What `write` puts on stderr.
-template <typename Write>
-std::string Stderr(Write write) {
+template <typename Write> std::string Stderr(Write write) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("speklor-progress-" + std::to_string(getpid()));
     std::fflush(stderr);
@@ -65,7 +64,8 @@ TEST(Progress, LogLinesNameTheFramesAndHowFar) {
 TEST(Progress, LogLinesWaitForTheirInterval) {
     const std::string text = Stderr([] {
         Progress progress(50, Progress::Style::Log, "label", std::chrono::hours(1));
-        for (int i = 0; i < 50; ++i) progress.frameDone();
+        for (int i = 0; i < 50; ++i)
+            progress.frameDone();
         progress.finish();
     });
     EXPECT_EQ(text.rfind("label: 50 of 50 done in ", 0), 0u) << text;

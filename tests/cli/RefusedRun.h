@@ -21,7 +21,8 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string name = std::filesystem::relative(entry.path(), folder).string();
-        files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : std::string("<folder>");
+        files[name] =
+            entry.is_regular_file() ? ReadWholeFile(entry.path()) : std::string("<folder>");
     }
     return files;
 }
@@ -32,11 +33,14 @@ inline std::string FolderChanges(const std::map<std::string, std::string>& befor
     std::string changes;
     for (const auto& [name, bytes] : before) {
         const auto now = after.find(name);
-        if (now == after.end()) changes += "removed " + name + "; ";
-        else if (now->second != bytes) changes += "changed " + name + "; ";
+        if (now == after.end())
+            changes += "removed " + name + "; ";
+        else if (now->second != bytes)
+            changes += "changed " + name + "; ";
     }
     for (const auto& [name, bytes] : after) {
-        if (!before.count(name)) changes += "added " + name + "; ";
+        if (!before.count(name))
+            changes += "added " + name + "; ";
     }
     return changes;
 }

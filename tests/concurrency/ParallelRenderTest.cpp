@@ -16,7 +16,7 @@
 namespace speklor::standin {
 namespace {
 
-constexpr int kWidth = 61;  // odd, so vector remainders are exercised
+constexpr int kWidth = 61; // odd, so vector remainders are exercised
 constexpr int kHeight = 23;
 constexpr int kFrames = 48;
 
@@ -34,7 +34,8 @@ struct Frame {
 
 Frame SourceImage() {
     Frame source;
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t i = 0; i < source.pixels.size(); ++i)
+        source.pixels[i] = static_cast<std::uint8_t>(i * 37 + 11);
     return source;
 }
 
@@ -78,7 +79,8 @@ TEST_P(ParallelRender, FramesRenderedAtOnceEqualFramesRenderedAlone) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
 
     for (int f = 0; f < kFrames; ++f) {
         EXPECT_EQ(results[f], kNoError) << "frame " << f;
@@ -88,7 +90,9 @@ TEST_P(ParallelRender, FramesRenderedAtOnceEqualFramesRenderedAlone) {
 
 INSTANTIATE_TEST_SUITE_P(BothRegistrations, ParallelRender,
                          ::testing::Values(Registration::Legacy, Registration::Current),
-                         [](const auto& info) { return info.param == Registration::Legacy ? "Legacy" : "Current"; });
+                         [](const auto& info) {
+                             return info.param == Registration::Legacy ? "Legacy" : "Current";
+                         });
 
 } // namespace
 } // namespace speklor::standin

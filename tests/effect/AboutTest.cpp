@@ -17,9 +17,8 @@ namespace {
 using standin::Registration;
 using test::HostedEffect;
 
-constexpr const char* kAboutText =
-    "Speklor, v1.1#{cr}#{cr}A Speklor noise effect.#{cr}#{cr}"
-    "Introduce noise to the alpha channel of a layer.#{cr}";
+constexpr const char* kAboutText = "Speklor, v1.1#{cr}#{cr}A Speklor noise effect.#{cr}#{cr}"
+                                   "Introduce noise to the alpha channel of a layer.#{cr}";
 
 TEST(About, FormatsTheVersionIntoTheMessageOnly) {
     for (Registration registration : {Registration::Legacy, Registration::Current}) {
@@ -38,7 +37,8 @@ TEST(About, FormatsTheVersionIntoTheMessageOnly) {
             const std::size_t written = offsetof(OutData, message) + std::strlen(kAboutText) + 1;
             const auto got = test::BytesOf(records->out);
             const auto was = test::BytesOf(before);
-            EXPECT_TRUE(std::equal(got.begin(), got.begin() + offsetof(OutData, message), was.begin()));
+            EXPECT_TRUE(
+                std::equal(got.begin(), got.begin() + offsetof(OutData, message), was.begin()));
             EXPECT_TRUE(std::equal(got.begin() + written, got.end(), was.begin() + written));
 
             const auto calls = e.host->calls();
@@ -57,7 +57,7 @@ TEST(About, HostTextIsAFormatOnlyWhenItsConversionsAreSupplied) {
     struct Case {
         const char* name;
         const char* hostText;
-        std::optional<std::string> message;  // nullopt: no formatMessage, message untouched
+        std::optional<std::string> message; // nullopt: no formatMessage, message untouched
     };
     const Case cases[] = {
         {"two %ld", "Rauschen v%ld.%ld#{cr}", "Rauschen v1.1#{cr}"},

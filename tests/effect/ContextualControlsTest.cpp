@@ -36,21 +36,23 @@ TEST(ContextualControls, NameFollowsNoiseTypeAndFlagsFollowTheCheckbox) {
         std::int32_t noise;
         const char* name;
     };
-    const NoiseCase noises[] = {{INT_MIN, "Random Seed"}, {-1, "Random Seed"}, {0, "Random Seed"},
-                                {1, "Random Seed"},       {2, "Random Seed"},  {3, "Noise Phase"},
-                                {4, "Noise Phase"},       {5, "Noise Phase"},  {INT_MAX, "Noise Phase"}};
+    const NoiseCase noises[] = {
+        {INT_MIN, "Random Seed"}, {-1, "Random Seed"}, {0, "Random Seed"},
+        {1, "Random Seed"},       {2, "Random Seed"},  {3, "Noise Phase"},
+        {4, "Noise Phase"},       {5, "Noise Phase"},  {INT_MAX, "Noise Phase"}};
     struct CycleCase {
         std::int32_t word;
         std::uint32_t uiFlags;
     };
     // Only the low 8 bits of the checkbox count.
-    const CycleCase cycles[] = {{0, 32}, {1, 0}, {255, 0}, {256, 32}, {0x101, 0}, {-256, 32}, {-1, 0}};
+    const CycleCase cycles[] = {{0, 32},    {1, 0},     {255, 0}, {256, 32},
+                                {0x101, 0}, {-256, 32}, {-1, 0}};
     HostedEffect e = Declared(Registration::Current);
     for (std::uint32_t command : {kControlChanged, kControlsRefresh}) {
         for (const NoiseCase& n : noises) {
             for (const CycleCase& c : cycles) {
-                SCOPED_TRACE("command " + std::to_string(command) + " noise " + std::to_string(n.noise) +
-                             " cycle " + std::to_string(c.word));
+                SCOPED_TRACE("command " + std::to_string(command) + " noise " +
+                             std::to_string(n.noise) + " cycle " + std::to_string(c.word));
                 e.host->clearCalls();
                 auto records = e.effect->records(command);
                 records->paramRecords[kParamNoise].u.popup.value = n.noise;
@@ -92,8 +94,10 @@ std::vector<std::string> Sequence(const standin::Host& host) {
     std::vector<std::string> sequence;
     for (const auto& call : host.calls()) {
         std::string entry = call.service;
-        if (call.service == "acquireByName" || call.service == "releaseByName") entry.append(" ").append(call.text);
-        if (call.service != "copyString") entry.append(" ").append(std::to_string(call.number));
+        if (call.service == "acquireByName" || call.service == "releaseByName")
+            entry.append(" ").append(call.text);
+        if (call.service != "copyString")
+            entry.append(" ").append(std::to_string(call.number));
         sequence.push_back(entry);
     }
     return sequence;
@@ -101,14 +105,10 @@ std::vector<std::string> Sequence(const standin::Host& host) {
 
 TEST(ContextualControls, CallsComeInOrderForBothCommands) {
     const std::vector<std::string> expected = {
-        "getString 13",
-        "acquireByName PF Param Utils Suite 3",
-        "getString 14",
-        "copyString",
-        "updateParamUi 5",
-        "updateParamUi 8",
-        "getString 16",
-        "releaseByName PF Param Utils Suite 3",
+        "getString 13",    "acquireByName PF Param Utils Suite 3",
+        "getString 14",    "copyString",
+        "updateParamUi 5", "updateParamUi 8",
+        "getString 16",    "releaseByName PF Param Utils Suite 3",
     };
     for (std::uint32_t command : {kControlChanged, kControlsRefresh}) {
         HostedEffect e = Declared(Registration::Legacy);
@@ -133,16 +133,24 @@ TEST(ContextualControls, FailuresShowOnlyAsMessage) {
     standin::HostFaults failingUpdate;
     failingUpdate.updateParamUiFails = 42;
     const Case cases[] = {
-        {"no suite access", noSuites, {"getString 13", "copyString", "getString 16", "copyString"},
-         kOutFlagShowMessage, "Failed to release suite."},
-        {"suite left null", nullSuite,
+        {"no suite access",
+         noSuites,
+         {"getString 13", "copyString", "getString 16", "copyString"},
+         kOutFlagShowMessage,
+         "Failed to release suite."},
+        {"suite left null",
+         nullSuite,
          {"getString 13", "acquireByName PF Param Utils Suite 3", "copyString", "getString 16",
           "releaseByName PF Param Utils Suite 3"},
-         kOutFlagShowMessage, "Failed to acquire suite."},
-        {"update fails", failingUpdate,
-         {"getString 13", "acquireByName PF Param Utils Suite 3", "getString 14", "copyString", "updateParamUi 5",
-          "updateParamUi 8", "getString 16", "releaseByName PF Param Utils Suite 3"},
-         kOutFlagControlsUpdated, ""},
+         kOutFlagShowMessage,
+         "Failed to acquire suite."},
+        {"update fails",
+         failingUpdate,
+         {"getString 13", "acquireByName PF Param Utils Suite 3", "getString 14", "copyString",
+          "updateParamUi 5", "updateParamUi 8", "getString 16",
+          "releaseByName PF Param Utils Suite 3"},
+         kOutFlagControlsUpdated,
+         ""},
     };
     for (const Case& c : cases) {
         for (std::uint32_t command : {kControlChanged, kControlsRefresh}) {
@@ -194,7 +202,8 @@ TEST(ContextualControls, LongNameIsCutToTheField) {
     const auto updates = e.host->calls("updateParamUi");
     ASSERT_EQ(updates.size(), 2u);
     EXPECT_EQ(TextAt(updates[0].bytes, 16, 32), std::string(31, 'R'));
-    EXPECT_EQ(FieldAt<std::uint32_t>(updates[0].bytes, 48), 0u) << "flags after the name are intact";
+    EXPECT_EQ(FieldAt<std::uint32_t>(updates[0].bytes, 48), 0u)
+        << "flags after the name are intact";
     EXPECT_EQ(e.effect->control(kParamSeedOrPhase).name(), std::string(31, 'R'));
 }
 

@@ -36,11 +36,13 @@ HostedEffect SetUpEffect(Registration registration) {
 }
 
 TEST(Dispatch, CodesWithoutHandlerAnswerZeroAndTouchNothing) {
-    const std::uint32_t codes[] = {2, 5, 6, 7, 8, 9, 10, 12, 15, 16, 1000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    const std::uint32_t codes[] = {2,  5,  6,  7,    8,          9,          10,
+                                   12, 15, 16, 1000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
     for (Registration registration : kRegistrations) {
         HostedEffect e = SetUpEffect(registration);
         for (std::uint32_t code : codes) {
-            SCOPED_TRACE("code " + std::to_string(code) + (registration == Registration::Legacy ? " legacy" : " current"));
+            SCOPED_TRACE("code " + std::to_string(code) +
+                         (registration == Registration::Legacy ? " legacy" : " current"));
             auto records = e.effect->records(code);
             std::memset(&records->out, 0xA7, sizeof records->out);
             const auto inBefore = BytesOf(records->in);
@@ -63,11 +65,11 @@ TEST(Dispatch, HandledCodesReachTheirHandler) {
         const char* firstService;
     };
     const Case cases[] = {
-        {0, "getString"},       // About looks its text up
-        {3, "releaseStrings"},  // set-down gives the table back
-        {4, "getString"},       // the first control's name
-        {11, "copyImage"},      // a zero Amount is one host copy
-        {13, "getString"},      // the acquire-failure text
+        {0, "getString"},      // About looks its text up
+        {3, "releaseStrings"}, // set-down gives the table back
+        {4, "getString"},      // the first control's name
+        {11, "copyImage"},     // a zero Amount is one host copy
+        {13, "getString"},     // the acquire-failure text
         {14, "getString"},
     };
     for (Registration registration : kRegistrations) {
@@ -90,8 +92,8 @@ TEST(Dispatch, HandledCodesReachTheirHandler) {
 std::vector<std::string> Trace(const standin::Host& host) {
     std::vector<std::string> trace;
     for (const auto& call : host.calls())
-        trace.push_back(call.service + " " + std::to_string(call.number) + " " + call.text + " -> " +
-                        std::to_string(call.result));
+        trace.push_back(call.service + " " + std::to_string(call.number) + " " + call.text +
+                        " -> " + std::to_string(call.result));
     return trace;
 }
 
@@ -142,7 +144,8 @@ TEST(Dispatch, RegistrationsDifferOnlyWhereTheyShould) {
         results.push_back(e.effect->about());
         results.push_back(e.effect->globalSetdown());
         std::vector<std::vector<std::uint8_t>> declarations;
-        for (const auto& call : e.host->calls("addParam")) declarations.push_back(call.bytes);
+        for (const auto& call : e.host->calls("addParam"))
+            declarations.push_back(call.bytes);
         return std::make_tuple(results, Trace(*e.host), declarations);
     };
     const auto [legacyResults, legacyTrace, legacyDecls] = run(Registration::Legacy);
@@ -152,7 +155,8 @@ TEST(Dispatch, RegistrationsDifferOnlyWhereTheyShould) {
     for (std::size_t i = 0; i < legacyResults.size(); ++i) {
         SCOPED_TRACE("command " + std::to_string(i));
         EXPECT_EQ(legacyResults[i].code, currentResults[i].code);
-        EXPECT_EQ(legacyResults[i].out.outFlags & ~kOutFlagLegacyCapability, currentResults[i].out.outFlags);
+        EXPECT_EQ(legacyResults[i].out.outFlags & ~kOutFlagLegacyCapability,
+                  currentResults[i].out.outFlags);
         EXPECT_EQ(legacyResults[i].out.outFlags2, currentResults[i].out.outFlags2);
         EXPECT_EQ(legacyResults[i].message(), currentResults[i].message());
     }
@@ -168,7 +172,8 @@ TEST(Dispatch, RegistrationsDifferOnlyWhereTheyShould) {
             EXPECT_NE(legacyDecls[i], currentDecls[i]);
             continue;
         }
-        EXPECT_TRUE(std::equal(legacyDecls[i].begin(), legacyDecls[i].begin() + 56, currentDecls[i].begin()));
+        EXPECT_TRUE(std::equal(legacyDecls[i].begin(), legacyDecls[i].begin() + 56,
+                               currentDecls[i].begin()));
     }
 }
 

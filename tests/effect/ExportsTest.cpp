@@ -19,7 +19,8 @@ TEST(Exports, ExactlyTheTwoEntryPoints) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
 
     // Lines are "address type name"; every defined dynamic symbol counts.
@@ -29,12 +30,15 @@ TEST(Exports, ExactlyTheTwoEntryPoints) {
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) symbols.insert(name);
+        if (fields >> address >> type >> name)
+            symbols.insert(name);
     }
     EXPECT_EQ(symbols, (std::set<std::string>{"FilterMain", "main_new"})) << output;
 }
 #else
-TEST(Exports, ExactlyTheTwoEntryPoints) { GTEST_SKIP() << "PE exports are checked by the resource tests"; }
+TEST(Exports, ExactlyTheTwoEntryPoints) {
+    GTEST_SKIP() << "PE exports are checked by the resource tests";
+}
 #endif
 
 } // namespace

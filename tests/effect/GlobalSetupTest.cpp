@@ -21,7 +21,8 @@ TEST(GlobalSetup, DeclaresVersionAndFlagsPerRegistration) {
         Registration registration;
         std::uint32_t outFlags;
     };
-    for (const Case& c : {Case{Registration::Legacy, 0x00200400u}, Case{Registration::Current, 0x00000400u}}) {
+    for (const Case& c :
+         {Case{Registration::Legacy, 0x00200400u}, Case{Registration::Current, 0x00000400u}}) {
         SCOPED_TRACE(c.registration == Registration::Legacy ? "legacy" : "current");
         HostedEffect e(c.registration);
         const auto result = e.effect->globalSetup();
@@ -40,7 +41,7 @@ TEST(GlobalSetup, DeclaresVersionAndFlagsPerRegistration) {
         const auto registered = e.host->calls("registerStrings");
         ASSERT_EQ(registered.size(), 1u);
         EXPECT_EQ(registered[0].number, 0x1051);
-        EXPECT_NE(registered[0].pointer, nullptr);  // the descriptor's address
+        EXPECT_NE(registered[0].pointer, nullptr); // the descriptor's address
         EXPECT_EQ(e.host->strings().registeredCount(), 1u);
         const auto* block = static_cast<const GlobalData*>(*result.out.globalData);
         EXPECT_NE(e.host->strings().fullText(block->stringTableRef, StrAbout), nullptr);

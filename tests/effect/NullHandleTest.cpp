@@ -19,19 +19,18 @@ TEST(NullHandle, NothingIsReadThroughIt) {
     struct Case {
         std::uint32_t command;
         ErrorCode code;
-        std::vector<std::string> calls;  // besides a disposeHandle of a non-null handle
+        std::vector<std::string> calls; // besides a disposeHandle of a non-null handle
         bool outUntouched;
     };
     const Case cases[] = {
-        {0, kNoError, {}, true},
-        {4, kSuiteFailure, {"copyString"}, false},
-        {3, kNoError, {}, false},
-        {13, kNoError, {}, true},
+        {0, kNoError, {}, true},  {4, kSuiteFailure, {"copyString"}, false},
+        {3, kNoError, {}, false}, {13, kNoError, {}, true},
         {14, kNoError, {}, true},
     };
     for (bool blockOnly : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE("command " + std::to_string(c.command) + (blockOnly ? " null block" : " null handle"));
+            SCOPED_TRACE("command " + std::to_string(c.command) +
+                         (blockOnly ? " null block" : " null handle"));
             HostedEffect e(Registration::Current);
             ASSERT_EQ(e.effect->globalSetup().code, kNoError);
             ASSERT_EQ(e.effect->paramsSetup().code, kNoError);
@@ -47,9 +46,11 @@ TEST(NullHandle, NothingIsReadThroughIt) {
 
             EXPECT_EQ(e.effect->send(c.command, *records), c.code);
             std::vector<std::string> calls;
-            for (const auto& call : e.host->calls()) calls.push_back(call.service);
+            for (const auto& call : e.host->calls())
+                calls.push_back(call.service);
             std::vector<std::string> expected = c.calls;
-            if (c.command == 3 && blockOnly) expected.push_back("disposeHandle");
+            if (c.command == 3 && blockOnly)
+                expected.push_back("disposeHandle");
             EXPECT_EQ(calls, expected);
             if (c.outUntouched) {
                 EXPECT_EQ(test::BytesOf(records->out), outBefore);
@@ -82,7 +83,8 @@ TEST(NullHandle, CommandsBeforeSetupAndAfterSetdown) {
         EXPECT_EQ(e.effect->about().message(), "");
         EXPECT_EQ(e.effect->globalSetdown().code, kNoError);
         EXPECT_EQ(e.effect->controlsRefresh().out.outFlags, 0u);
-        for (const auto& call : e.host->calls()) EXPECT_NE(call.service, "releaseStrings");
+        for (const auto& call : e.host->calls())
+            EXPECT_NE(call.service, "releaseStrings");
         EXPECT_EQ(e.host->handles().liveCount(), 0u);
     }
 }

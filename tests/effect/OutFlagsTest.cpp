@@ -33,10 +33,11 @@ TEST(OutFlags, BitsAlreadySetStaySet) {
          kOutFlagShowMessage, 0},
         {"About", Registration::Legacy, 0, none, true, 0, 0},
         {"parameters", Registration::Legacy, 4, none, true, 0, 0},
-        {"parameters without set-up", Registration::Current, 4, none, false, kOutFlagShowMessage, 0},
+        {"parameters without set-up", Registration::Current, 4, none, false, kOutFlagShowMessage,
+         0},
         {"control changed", Registration::Current, 13, none, true, kOutFlagControlsUpdated, 0},
-        {"refresh without suites", Registration::Current, 14, [](auto& f) { f.noSuites = true; }, true,
-         kOutFlagShowMessage, 0},
+        {"refresh without suites", Registration::Current, 14, [](auto& f) { f.noSuites = true; },
+         true, kOutFlagShowMessage, 0},
         {"set-down", Registration::Legacy, 3, none, true, 0, 0},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 namespace speklor::test {
 
 class ParamList {
-public:
+  public:
     ParamList() {
         for (std::int32_t i = 0; i < kParamCount; ++i) {
             pointers_[i] = &defs_[i];
@@ -32,8 +32,14 @@ public:
     ParamDef** get() { return pointers_; }
     ParamDef& operator[](std::int32_t index) { return defs_[index]; }
 
-    ParamList& Input(const LayerImage& image) { defs_[kParamInput].u.layer = image; return *this; }
-    ParamList& Noise(std::int32_t type) { defs_[kParamNoise].u.popup.value = type; return *this; }
+    ParamList& Input(const LayerImage& image) {
+        defs_[kParamInput].u.layer = image;
+        return *this;
+    }
+    ParamList& Noise(std::int32_t type) {
+        defs_[kParamNoise].u.popup.value = type;
+        return *this;
+    }
     ParamList& LegacyAmount(std::int32_t fixed) {
         defs_[kParamAmount].kind = ParamKind::FixedSlider;
         defs_[kParamAmount].u.slider.value = fixed;
@@ -46,15 +52,31 @@ public:
     }
     // 100 % in either registration's unit.
     ParamList& Amount(bool legacy, double percent) {
-        return legacy ? LegacyAmount(static_cast<std::int32_t>(percent * 65536.0 / 100.0)) : CurrentAmount(percent);
+        return legacy ? LegacyAmount(static_cast<std::int32_t>(percent * 65536.0 / 100.0))
+                      : CurrentAmount(percent);
     }
-    ParamList& AlphaMode(std::int32_t mode) { defs_[kParamOriginalAlpha].u.popup.value = mode; return *this; }
-    ParamList& Overflow(std::int32_t mode) { defs_[kParamOverflow].u.popup.value = mode; return *this; }
-    ParamList& Angle(std::int32_t fixedDegrees) { defs_[kParamSeedOrPhase].u.angle.value = fixedDegrees; return *this; }
-    ParamList& Cycle(std::int32_t value) { defs_[kParamCycleNoise].u.checkbox.value = value; return *this; }
-    ParamList& Revolutions(std::int32_t n) { defs_[kParamCycleRevolutions].u.slider.value = n; return *this; }
+    ParamList& AlphaMode(std::int32_t mode) {
+        defs_[kParamOriginalAlpha].u.popup.value = mode;
+        return *this;
+    }
+    ParamList& Overflow(std::int32_t mode) {
+        defs_[kParamOverflow].u.popup.value = mode;
+        return *this;
+    }
+    ParamList& Angle(std::int32_t fixedDegrees) {
+        defs_[kParamSeedOrPhase].u.angle.value = fixedDegrees;
+        return *this;
+    }
+    ParamList& Cycle(std::int32_t value) {
+        defs_[kParamCycleNoise].u.checkbox.value = value;
+        return *this;
+    }
+    ParamList& Revolutions(std::int32_t n) {
+        defs_[kParamCycleRevolutions].u.slider.value = n;
+        return *this;
+    }
 
-private:
+  private:
     ParamDef defs_[kParamCount]{};
     ParamDef* pointers_[kParamCount];
 };

@@ -30,7 +30,8 @@ TEST(ReadNoiseControls, ReadsEachControlByRegistration) {
 
     // Only the checkbox's low byte counts.
     for (auto [value, on] : {std::pair{0, false}, std::pair{1, true}, std::pair{0x100, false},
-                             std::pair{static_cast<int>(0xFFFFFF00), false}, std::pair{0x180, true}, std::pair{-1, true}}) {
+                             std::pair{static_cast<int>(0xFFFFFF00), false}, std::pair{0x180, true},
+                             std::pair{-1, true}}) {
         params.Cycle(static_cast<std::int32_t>(value));
         EXPECT_EQ(ReadNoiseControls(params.get(), false).cycle, on) << "checkbox " << value;
     }

@@ -7,11 +7,11 @@
 #include <vector>
 #include <xmmintrin.h>
 
-#include "render/Kernels.h"
-#include "render/RenderFront.h"
 #include "effect/EffectDispatch.h"
 #include "effect/ParamIndex.h"
 #include "effect/RenderNoise.h"
+#include "render/Kernels.h"
+#include "render/RenderFront.h"
 #include "tests/effect/FakeHost.h"
 #include "tests/effect/ParamList.h"
 #include "tests/render/TestImage.h"
@@ -35,7 +35,8 @@ TEST(RenderNoise, WorkedExamplesBothRegistrations) {
             params.Input(source.image()).Noise(e.noiseType).Amount(legacy, e.percent);
             params.AlphaMode(e.alphaMode).Overflow(e.overflowMode).Angle(e.angle);
             FakeHost host;
-            EXPECT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()), kNoError) << name;
+            EXPECT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()), kNoError)
+                << name;
             EXPECT_EQ(output.Alphas(), e.expected) << name;
             EXPECT_EQ(output.Colours(), source.Colours()) << name;
             EXPECT_EQ(output.FirstWrittenGuard(), -1) << name;
@@ -50,17 +51,23 @@ TEST(RenderNoise, ZeroAmountCopiesOrFillsThroughTheHost) {
             for (std::int32_t alphaMode = 0; alphaMode <= 5; ++alphaMode) {
                 for (const double percent : {0.0, -100.0}) {
                     for (const ErrorCode hostResult : {kNoError, ErrorCode{-1705}}) {
-                        const std::string name = std::string(legacy ? "legacy" : "current") + " type " +
-                                                 std::to_string(type) + " alpha mode " + std::to_string(alphaMode) +
-                                                 " amount " + std::to_string(percent);
+                        const std::string name = std::string(legacy ? "legacy" : "current") +
+                                                 " type " + std::to_string(type) + " alpha mode " +
+                                                 std::to_string(alphaMode) + " amount " +
+                                                 std::to_string(percent);
                         TestImage source(4, 3), output(4, 3);
                         output.FillPixels(0x5C);
                         ParamList params;
-                        params.Input(source.image()).Noise(type).Amount(legacy, percent).AlphaMode(alphaMode);
+                        params.Input(source.image())
+                            .Noise(type)
+                            .Amount(legacy, percent)
+                            .AlphaMode(alphaMode);
                         params.Angle(123456).Overflow(2);
                         FakeHost host;
                         host.calls().result = hostResult;
-                        ASSERT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()), hostResult) << name;
+                        ASSERT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()),
+                                  hostResult)
+                            << name;
                         const bool fill = alphaMode == kAlphaScale;
                         EXPECT_EQ(host.calls().fills, fill ? 1 : 0) << name;
                         EXPECT_EQ(host.calls().copies, fill ? 0 : 1) << name;
@@ -70,7 +77,9 @@ TEST(RenderNoise, ZeroAmountCopiesOrFillsThroughTheHost) {
                             EXPECT_EQ(host.calls().source, &params[0].u.layer) << name;
                         }
                         // Only the host wrote: a copy or a fill, no kernel on top.
-                        EXPECT_EQ(output.Pixels(), fill ? std::vector<std::uint8_t>(48, 0) : source.Pixels()) << name;
+                        EXPECT_EQ(output.Pixels(),
+                                  fill ? std::vector<std::uint8_t>(48, 0) : source.Pixels())
+                            << name;
                     }
                 }
             }
@@ -87,7 +96,8 @@ TEST(RenderNoise, NoiseTypesWithoutAKernelLeaveTheOutput) {
             ParamList params;
             params.Input(source.image()).Noise(type).Amount(legacy, 50.0);
             FakeHost host;
-            EXPECT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()), kNoError) << type;
+            EXPECT_EQ(RenderNoise(host.in(), params.get(), legacy, &output.image()), kNoError)
+                << type;
             EXPECT_EQ(output.block(), before) << type;
             EXPECT_EQ(host.calls().copies + host.calls().fills, 0) << type;
         }
@@ -99,7 +109,8 @@ TEST(RenderNoise, TinyAmountsTakeTheNoisePath) {
     // call): the first moves an alpha by at most one level, the second by none.
     for (auto [legacy, percent] : {std::pair{true, 100.0 / 65536.0}, std::pair{false, 1e-37}}) {
         for (std::int32_t type : {1, 2, 4, 5}) {
-            const std::string name = std::string(legacy ? "legacy" : "current") + " type " + std::to_string(type);
+            const std::string name =
+                std::string(legacy ? "legacy" : "current") + " type " + std::to_string(type);
             TestImage source(8, 2), output(8, 2);
             source.SetAlphas({0, 1, 2, 127, 128, 253, 254, 255});
             ParamList params;
@@ -126,25 +137,31 @@ TEST(RenderNoise, MissingRecordsAreNotRendered) {
     TestImage source(4, 2), output(4, 2);
     output.FillPixels(0x5C);
     const std::vector<std::uint8_t> untouched = output.Pixels();
-    for (const std::int32_t missing : std::initializer_list<std::int32_t>{-2, -1, kParamInput, kParamNoise, kParamAmount, kParamSeedOrPhase,
-                                       kParamCycleRevolutions}) {
+    for (const std::int32_t missing :
+         std::initializer_list<std::int32_t>{-2, -1, kParamInput, kParamNoise, kParamAmount,
+                                             kParamSeedOrPhase, kParamCycleRevolutions}) {
         for (const bool legacy : {true, false}) {
             ParamList params;
             params.Input(source.image()).Noise(kUniformRandom).Amount(legacy, 50.0);
             ParamDef* entries[kParamCount];
-            for (std::int32_t n = 0; n < kParamCount; ++n) entries[n] = params.get()[n];
-            if (missing >= 0) entries[missing] = nullptr;
+            for (std::int32_t n = 0; n < kParamCount; ++n)
+                entries[n] = params.get()[n];
+            if (missing >= 0)
+                entries[missing] = nullptr;
             FakeHost host;
             InData in = *host.in();
             OutData out{};
             ParamDef** list = missing == -2 ? nullptr : entries;
             LayerImage* to = missing == -1 ? nullptr : &output.image();
-            EXPECT_EQ(EffectDispatch(11, &in, &out, list, to, legacy, nullptr), kNoError) << missing;
+            EXPECT_EQ(EffectDispatch(11, &in, &out, list, to, legacy, nullptr), kNoError)
+                << missing;
             EXPECT_EQ(host.calls().copies + host.calls().fills, 0) << missing;
             EXPECT_EQ(output.Pixels(), untouched) << missing;
             // Without InData or OutData, the same.
-            EXPECT_EQ(EffectDispatch(11, nullptr, &out, entries, &output.image(), legacy, nullptr), kNoError);
-            EXPECT_EQ(EffectDispatch(11, &in, nullptr, entries, &output.image(), legacy, nullptr), kNoError);
+            EXPECT_EQ(EffectDispatch(11, nullptr, &out, entries, &output.image(), legacy, nullptr),
+                      kNoError);
+            EXPECT_EQ(EffectDispatch(11, &in, nullptr, entries, &output.image(), legacy, nullptr),
+                      kNoError);
         }
     }
     // The full list with a null output renders nothing; with an output it renders.
@@ -153,20 +170,27 @@ TEST(RenderNoise, MissingRecordsAreNotRendered) {
     FakeHost host;
     InData in = *host.in();
     OutData out{};
-    EXPECT_EQ(EffectDispatch(11, &in, &out, params.get(), &output.image(), false, nullptr), kNoError);
+    EXPECT_EQ(EffectDispatch(11, &in, &out, params.get(), &output.image(), false, nullptr),
+              kNoError);
     EXPECT_NE(output.Pixels(), untouched);
 }
 
 class HostFloatEnvironment : public ::testing::Test {
-protected:
+  protected:
     // Renders every noise type under `mxcsr` and under the default environment.
-    void ExpectSameBytes(unsigned mxcsr, double percent, std::int32_t alphaMode, std::int32_t angle = 1234567) {
+    void ExpectSameBytes(unsigned mxcsr, double percent, std::int32_t alphaMode,
+                         std::int32_t angle = 1234567) {
         for (std::int32_t type : {1, 2, 4, 5}) {
             TestImage source(64, 16);
-            for (std::int32_t n = 0; n < 64 * 16; ++n) source.Pixel(n % 64, n / 64)[0] = static_cast<std::uint8_t>(n * 37);
+            for (std::int32_t n = 0; n < 64 * 16; ++n)
+                source.Pixel(n % 64, n / 64)[0] = static_cast<std::uint8_t>(n * 37);
             TestImage hostile(64, 16), plain(64, 16);
             ParamList params;
-            params.Input(source.image()).Noise(type).CurrentAmount(percent).AlphaMode(alphaMode).Angle(angle);
+            params.Input(source.image())
+                .Noise(type)
+                .CurrentAmount(percent)
+                .AlphaMode(alphaMode)
+                .Angle(angle);
             FakeHost host;
 
             const unsigned before = _mm_getcsr();
@@ -179,7 +203,8 @@ protected:
             EXPECT_EQ(result, kNoError);
             EXPECT_EQ(after, mxcsr) << "the host's environment is handed back";
             EXPECT_EQ(host.calls().copies + host.calls().fills, 0) << "type " << type;
-            EXPECT_EQ(hostile.Pixels(), plain.Pixels()) << "type " << type << " mxcsr " << std::hex << mxcsr;
+            EXPECT_EQ(hostile.Pixels(), plain.Pixels())
+                << "type " << type << " mxcsr " << std::hex << mxcsr;
         }
     }
 };

@@ -23,7 +23,7 @@ using test::TextAt;
 
 // An expected 176-byte record. Pointer fields are expected by the text they point to.
 class Expected {
-public:
+  public:
     void clear() {
         bytes_.fill(0);
         texts_.clear();
@@ -49,11 +49,13 @@ public:
             EXPECT_EQ(int(got[i]), int(expected[i])) << "byte " << i;
     }
 
-private:
+  private:
     void forgetPointersIn(std::size_t offset, std::size_t size) {
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->first < offset + size && offset < it->first + 8) it = texts_.erase(it);
-            else ++it;
+            if (it->first < offset + size && offset < it->first + 8)
+                it = texts_.erase(it);
+            else
+                ++it;
         }
     }
 
@@ -61,7 +63,8 @@ private:
     std::map<std::size_t, std::string> texts_;
 };
 
-void Popup(Expected& e, std::int32_t id, const char* name, std::int32_t value, std::int16_t count, const char* choices) {
+void Popup(Expected& e, std::int32_t id, const char* name, std::int32_t value, std::int16_t count,
+           const char* choices) {
     e.put<std::int32_t>(0, id);
     e.put<std::int32_t>(12, 7);
     e.name(name);
@@ -78,7 +81,8 @@ std::vector<Expected> ExpectedDeclarations(bool legacy) {
 
     e.clear();
     e.put<std::uint32_t>(48, 64);
-    Popup(e, 1, "Noise", 1, 5, "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation");
+    Popup(e, 1, "Noise", 1, 5,
+          "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation");
     all.push_back(e);
 
     e.clear();
@@ -140,7 +144,7 @@ std::vector<Expected> ExpectedDeclarations(bool legacy) {
     e.put<std::int32_t>(12, 1);
     e.name("Cycle (in Revolutions)");
     e.put<std::int32_t>(56, 1);
-    e.put<std::uint8_t>(60, 0);  // text buffers emptied: their first bytes
+    e.put<std::uint8_t>(60, 0); // text buffers emptied: their first bytes
     e.put<std::uint8_t>(92, 0);
     e.put<std::int32_t>(124, 1);
     e.put<std::int32_t>(128, 88);
@@ -187,17 +191,18 @@ TEST(SetupParameters, HostCallsComeInOrder) {
     ASSERT_EQ(e.effect->paramsSetup().code, kNoError);
     std::vector<std::string> got;
     for (const auto& call : e.host->calls())
-        got.push_back(call.service == "getString" ? "get " + std::to_string(call.number) : call.service);
+        got.push_back(call.service == "getString" ? "get " + std::to_string(call.number)
+                                                  : call.service);
     const std::vector<std::string> expected = {
-        "get 1", "copyString", "get 2", "addParam",   // Noise
-        "get 3", "copyString", "addParam",            // Amount
-        "get 4", "copyString", "get 5", "addParam",   // Original Alpha
-        "get 6", "copyString", "get 7", "addParam",   // Overflow
-        "get 8", "copyString", "addParam",            // the angle
-        "get 9", "copyString", "addParam",            // group start
-        "get 10", "copyString", "get 11", "addParam", // Cycle Noise
-        "get 12", "copyString", "addParam",           // revolutions
-        "addParam",                                   // group end
+        "get 1",    "copyString", "get 2",    "addParam", // Noise
+        "get 3",    "copyString", "addParam",             // Amount
+        "get 4",    "copyString", "get 5",    "addParam", // Original Alpha
+        "get 6",    "copyString", "get 7",    "addParam", // Overflow
+        "get 8",    "copyString", "addParam",             // the angle
+        "get 9",    "copyString", "addParam",             // group start
+        "get 10",   "copyString", "get 11",   "addParam", // Cycle Noise
+        "get 12",   "copyString", "addParam",             // revolutions
+        "addParam",                                       // group end
     };
     EXPECT_EQ(got, expected);
 }
@@ -210,7 +215,9 @@ TEST(SetupParameters, HostKeepsTheDeclaredControls) {
         std::vector<std::string> choices;
     };
     const Case cases[] = {
-        {1, "Noise", ParamKind::Popup,
+        {1,
+         "Noise",
+         ParamKind::Popup,
          {"Uniform Random", "Squared Random", "(-", "Uniform Animation", "Squared Animation"}},
         {3, "Original Alpha", ParamKind::Popup, {"Add", "Clamp", "Scale", "Edges"}},
         {4, "Overflow", ParamKind::Popup, {"Clip", "Wrap Back", "Wrap"}},
@@ -235,8 +242,9 @@ TEST(SetupParameters, HostKeepsTheDeclaredControls) {
             EXPECT_EQ(control.choices(), c.choices);
         }
         EXPECT_EQ(controls.at(7).secondText, "Cycle Noise");
-        EXPECT_EQ(controls.at(2).kind(),
-                  registration == Registration::Legacy ? ParamKind::FixedSlider : ParamKind::FloatSlider);
+        EXPECT_EQ(controls.at(2).kind(), registration == Registration::Legacy
+                                             ? ParamKind::FixedSlider
+                                             : ParamKind::FloatSlider);
     }
 }
 

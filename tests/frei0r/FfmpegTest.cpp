@@ -23,8 +23,10 @@ std::string FilterParams(const HostCase& c) {
 
 HostRun Ffmpeg(const ScratchFolder& folder, int width, int height, const std::string& filters) {
     std::vector<std::string> argv = {SPEKLOR_FFMPEG, "-nostdin", "-v", "error", "-y"};
-    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "in.rgba")) argv.push_back(argument);
-    for (const char* argument : {"-vf", filters.c_str(), "-f", "rawvideo", "-pix_fmt", "rgba", "out.rgba"})
+    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "in.rgba"))
+        argv.push_back(argument);
+    for (const char* argument :
+         {"-vf", filters.c_str(), "-f", "rawvideo", "-pix_fmt", "rgba", "out.rgba"})
         argv.push_back(argument);
     return RunHost(argv, folder);
 }

@@ -47,13 +47,13 @@ TEST(Gstreamer, EveryCaseEqualsTheModule) {
     WriteFile(folder / "in.rgba", clip);
     for (const HostCase& c : kHostCases) {
         SCOPED_TRACE(c.name);
-        const HostRun run = Gstreamer(folder, kWidth, kHeight,
-                                      {"noise=" + Quoted(c.noise), "amount=" + HostNumber(c.amount),
-                                       "original-alpha=" + Quoted(c.originalAlpha),
-                                       "overflow=" + Quoted(c.overflow), "angle=" + HostNumber(c.angle),
-                                       "speed=" + HostNumber(c.speed),
-                                       std::string("cycle-noise=") + (c.cycle ? "true" : "false"),
-                                       "cycle-revolutions=" + HostNumber(c.cycleRevolutions)});
+        const HostRun run = Gstreamer(
+            folder, kWidth, kHeight,
+            {"noise=" + Quoted(c.noise), "amount=" + HostNumber(c.amount),
+             "original-alpha=" + Quoted(c.originalAlpha), "overflow=" + Quoted(c.overflow),
+             "angle=" + HostNumber(c.angle), "speed=" + HostNumber(c.speed),
+             std::string("cycle-noise=") + (c.cycle ? "true" : "false"),
+             "cycle-revolutions=" + HostNumber(c.cycleRevolutions)});
         ExpectModuleFrames(run, folder / "out.rgba", clip, kWidth, kHeight, c);
     }
 }

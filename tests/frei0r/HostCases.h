@@ -100,15 +100,16 @@ inline ModuleControls FrameControls(const HostCase& c, int k) {
 // What every host test checks of a run of case `c`: the host succeeded, the filter had
 // nothing to report, and each frame written to `output` is the module's render of the
 // frame the host handed the filter (from `given`).
-inline void ExpectModuleFrames(const HostRun& run, const std::filesystem::path& output, const Rgba& given, int width,
-                               int height, const HostCase& c) {
+inline void ExpectModuleFrames(const HostRun& run, const std::filesystem::path& output,
+                               const Rgba& given, int width, int height, const HostCase& c) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("speklor:"), std::string::npos) << run.output;
     const std::size_t frameBytes = std::size_t(width) * height * 4;
     const Rgba out = ReadFile(output);
     ASSERT_EQ(out.size(), given.size());
     for (int k = 0; k < kHostFrames; ++k) {
-        EXPECT_EQ(FrameOf(out, frameBytes, k), ModuleRender(FrameOf(given, frameBytes, k), width, height, FrameControls(c, k)))
+        EXPECT_EQ(FrameOf(out, frameBytes, k),
+                  ModuleRender(FrameOf(given, frameBytes, k), width, height, FrameControls(c, k)))
             << "frame " << k;
     }
 }

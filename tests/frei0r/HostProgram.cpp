@@ -102,9 +102,13 @@ std::string HostNumber(double value) {
     return text;
 }
 
-std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond, const std::string& file) {
-    return {"-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(width) + "x" + std::to_string(height),
-            "-r", std::to_string(framesPerSecond), "-i", file};
+std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond,
+                                      const std::string& file) {
+    return {"-f",       "rawvideo",
+            "-pix_fmt", "rgba",
+            "-s",       std::to_string(width) + "x" + std::to_string(height),
+            "-r",       std::to_string(framesPerSecond),
+            "-i",       file};
 }
 
 Rgba FrameOf(const Rgba& clip, std::size_t frameBytes, std::size_t index) {

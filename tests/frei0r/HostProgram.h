@@ -44,7 +44,8 @@ Rgba ReadFile(const std::filesystem::path& path);
 std::string HostNumber(double value);
 
 // ffmpeg's arguments that read `file`, a raw RGBA clip of width x height frames.
-std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond, const std::string& file);
+std::vector<std::string> RawRgbaInput(int width, int height, int framesPerSecond,
+                                      const std::string& file);
 
 // Frame `index` of a raw clip of frames of `frameBytes`.
 Rgba FrameOf(const Rgba& clip, std::size_t frameBytes, std::size_t index);

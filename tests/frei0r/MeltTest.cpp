@@ -20,8 +20,10 @@ void MakeClip(const ScratchFolder& folder, int width, int height, int frames, st
     WriteFile(folder / "clip.rgba",
               RandomRgba(static_cast<std::size_t>(width) * height * 4 * frames, seed));
     std::vector<std::string> argv = {SPEKLOR_FFMPEG, "-nostdin", "-v", "error", "-y"};
-    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "clip.rgba")) argv.push_back(argument);
-    for (const char* argument : {"-c:v", "ffv1", "-pix_fmt", "rgba", "clip.mkv"}) argv.push_back(argument);
+    for (std::string& argument : RawRgbaInput(width, height, kFramesPerSecond, "clip.rgba"))
+        argv.push_back(argument);
+    for (const char* argument : {"-c:v", "ffv1", "-pix_fmt", "rgba", "clip.mkv"})
+        argv.push_back(argument);
     const HostRun made = RunHost(argv, folder);
     ASSERT_EQ(made.status, 0) << made.output;
     WriteFile(folder / "profile",

@@ -17,12 +17,21 @@ TEST(TruncateToInt32, TowardZeroElseMostNegative) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {-0.7f, 0},          {-1.2f, -1},        {327.5f, 327},        {-117.5f, -117},
-        {-0.0f, 0},          {2147483520.0f, 2147483520},              {-2147483648.0f, INT32_MIN},
-        {2147483648.0f, INT32_MIN}, {-2147483904.0f, INT32_MIN},        {inf, INT32_MIN},
-        {-inf, INT32_MIN},   {std::numeric_limits<float>::quiet_NaN(), INT32_MIN},
+        {-0.7f, 0},
+        {-1.2f, -1},
+        {327.5f, 327},
+        {-117.5f, -117},
+        {-0.0f, 0},
+        {2147483520.0f, 2147483520},
+        {-2147483648.0f, INT32_MIN},
+        {2147483648.0f, INT32_MIN},
+        {-2147483904.0f, INT32_MIN},
+        {inf, INT32_MIN},
+        {-inf, INT32_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), INT32_MIN},
     };
-    for (const Case& c : cases) EXPECT_EQ(TruncateToInt32(c.r), c.i) << "r " << c.r;
+    for (const Case& c : cases)
+        EXPECT_EQ(TruncateToInt32(c.r), c.i) << "r " << c.r;
 }
 
 TEST(CombineAlpha, Modes) {
@@ -44,8 +53,8 @@ TEST(CombineAlpha, Modes) {
         {kAlphaEdges, 255, -1.0f, 100.0f, 255},
         {kAlphaEdges, 127, 0.5f, 1.0f, 190},
         {kAlphaEdges, 128, 0.5f, 1.0f, 191},
-        {kAlphaAdd, 0, -0.003f, 255.0f, 0},  // -0.765 truncates to 0
-        {0, 77, 1.0f, 255.0f, 77},           // no mode: the alpha stays
+        {kAlphaAdd, 0, -0.003f, 255.0f, 0}, // -0.765 truncates to 0
+        {0, 77, 1.0f, 255.0f, 77},          // no mode: the alpha stays
         {5, 77, 1.0f, 255.0f, 77},
         {kAlphaAdd, 10, std::numeric_limits<float>::quiet_NaN(), 255.0f, INT32_MIN},
     };
@@ -60,7 +69,7 @@ TEST(CombineAlpha, EachStepRoundsToFloat) {
     EXPECT_EQ(CombineAlpha(kAlphaAdd, 200, 0.1f, 255.0f), 225);
     // Clamp: (v * amount + 1) * a with v * amount tiny: the + 1.0 rounds it away.
     EXPECT_EQ(CombineAlpha(kAlphaClamp, 255, 1e-8f, 1.0f), 255);
-    EXPECT_EQ(CombineAlpha(kAlphaClamp, 255, -1e-8f, 1.0f), 255);  // not 254
+    EXPECT_EQ(CombineAlpha(kAlphaClamp, 255, -1e-8f, 1.0f), 255); // not 254
 }
 
 TEST(ApplyOverflow, Modes) {
@@ -70,16 +79,20 @@ TEST(ApplyOverflow, Modes) {
         std::uint8_t byte;
     };
     const Case cases[] = {
-        {kOverflowClip, 327, 255},     {kOverflowClip, -117, 0},      {kOverflowClip, 255, 255},
-        {kOverflowClip, 0, 0},         {kOverflowClip, INT32_MIN, 0}, {kOverflowClip, INT32_MAX, 255},
-        {kOverflowWrapBack, 327, 184}, {kOverflowWrapBack, -117, 116}, {kOverflowWrapBack, -50, 49},
-        {kOverflowWrapBack, 255, 255}, {kOverflowWrapBack, 256, 255}, {kOverflowWrapBack, 300, 211},
-        {kOverflowWrapBack, 511, 0},   {kOverflowWrapBack, 512, 0},   {kOverflowWrapBack, 767, 255},
-        {kOverflowWrapBack, 768, 255}, {kOverflowWrapBack, -256, 255}, {kOverflowWrapBack, -257, 255},
-        {kOverflowWrapBack, -1, 0},    {kOverflowWrapBack, -10, 9},   {kOverflowWrapBack, INT32_MIN, 0},
-        {kOverflowWrap, 327, 71},      {kOverflowWrap, -117, 139},    {kOverflowWrap, -50, 206},
-        {kOverflowWrap, 256, 0},       {kOverflowWrap, 300, 44},      {kOverflowWrap, -1, 255},
-        {kOverflowWrap, INT32_MIN, 0},
+        {kOverflowClip, 327, 255},         {kOverflowClip, -117, 0},
+        {kOverflowClip, 255, 255},         {kOverflowClip, 0, 0},
+        {kOverflowClip, INT32_MIN, 0},     {kOverflowClip, INT32_MAX, 255},
+        {kOverflowWrapBack, 327, 184},     {kOverflowWrapBack, -117, 116},
+        {kOverflowWrapBack, -50, 49},      {kOverflowWrapBack, 255, 255},
+        {kOverflowWrapBack, 256, 255},     {kOverflowWrapBack, 300, 211},
+        {kOverflowWrapBack, 511, 0},       {kOverflowWrapBack, 512, 0},
+        {kOverflowWrapBack, 767, 255},     {kOverflowWrapBack, 768, 255},
+        {kOverflowWrapBack, -256, 255},    {kOverflowWrapBack, -257, 255},
+        {kOverflowWrapBack, -1, 0},        {kOverflowWrapBack, -10, 9},
+        {kOverflowWrapBack, INT32_MIN, 0}, {kOverflowWrap, 327, 71},
+        {kOverflowWrap, -117, 139},        {kOverflowWrap, -50, 206},
+        {kOverflowWrap, 256, 0},           {kOverflowWrap, 300, 44},
+        {kOverflowWrap, -1, 255},          {kOverflowWrap, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         std::uint8_t pixel[4] = {0x33, 1, 2, 3};

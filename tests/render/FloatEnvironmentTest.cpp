@@ -44,7 +44,7 @@ TEST(DefaultFloatEnvironment, HostSettingsGiveWayAndComeBack) {
     // The host's settings do change results here.
     const float flushed = Product(1e-20f, 1e-20f);
     const float truncated = Quotient(1.0f, 3.0f);
-    const FloatControl entry = ReadFloatControl();  // the host's, with whatever flags those raised
+    const FloatControl entry = ReadFloatControl(); // the host's, with whatever flags those raised
     {
         const DefaultFloatEnvironment environment;
         ExpectDefaultArithmetic();

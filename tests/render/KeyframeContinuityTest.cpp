@@ -22,7 +22,8 @@ template <bool Squared>
 float LargestNoiseStep(const NoiseSettings& before, const NoiseSettings& after) {
     AnimatedNoise<Squared> a(before), b(after);
     float largest = 0.0f;
-    for (std::int32_t n = 0; n < kWidth * kHeight; ++n) largest = std::fmax(largest, std::fabs(a.Next() - b.Next()));
+    for (std::int32_t n = 0; n < kWidth * kHeight; ++n)
+        largest = std::fmax(largest, std::fabs(a.Next() - b.Next()));
     return largest;
 }
 
@@ -32,11 +33,14 @@ std::vector<std::uint8_t> Alphas(NoiseKernel kernel, const NoiseSettings& settin
     return output.Alphas();
 }
 
-void ExpectContinuous(const NoiseSettings& before, const NoiseSettings& after, const std::string& name) {
+void ExpectContinuous(const NoiseSettings& before, const NoiseSettings& after,
+                      const std::string& name) {
     EXPECT_LT(LargestNoiseStep<false>(before, after), 5e-7f) << name << ", uniform";
     EXPECT_LT(LargestNoiseStep<true>(before, after), 5e-7f) << name << ", squared";
-    EXPECT_EQ(Alphas(RenderUniformAnimation, before), Alphas(RenderUniformAnimation, after)) << name << ", uniform";
-    EXPECT_EQ(Alphas(RenderSquaredAnimation, before), Alphas(RenderSquaredAnimation, after)) << name << ", squared";
+    EXPECT_EQ(Alphas(RenderUniformAnimation, before), Alphas(RenderUniformAnimation, after))
+        << name << ", uniform";
+    EXPECT_EQ(Alphas(RenderSquaredAnimation, before), Alphas(RenderSquaredAnimation, after))
+        << name << ", squared";
 }
 
 // The worked example's settings (50 %, Add, Clip; alphas 128) with the seeds of
@@ -59,7 +63,8 @@ TEST(KeyframeContinuity, CyclingOff) {
     const float justBelow = static_cast<float>(1.0 - 1.0 / 5898240.0);
     ASSERT_EQ(justBelow, 0.99999982f);
     for (std::uint32_t k : {2u, 3u, 10u, 57u}) {
-        ExpectContinuous(AtKeyframe(k, justBelow), AtKeyframe(k + 1, 0.0f), "k " + std::to_string(k));
+        ExpectContinuous(AtKeyframe(k, justBelow), AtKeyframe(k + 1, 0.0f),
+                         "k " + std::to_string(k));
     }
 }
 
@@ -75,7 +80,8 @@ TEST(KeyframeContinuity, CyclingOnAtEveryKeyframeOfTheCycle) {
             controls.overflowMode = kOverflowClip;
             controls.cycle = true;
             controls.revolutions = revolutions;
-            const std::int32_t atKeyframe = j * static_cast<std::int32_t>(kQuarterTurn) - static_cast<std::int32_t>(kHalfTurn);
+            const std::int32_t atKeyframe =
+                j * static_cast<std::int32_t>(kQuarterTurn) - static_cast<std::int32_t>(kHalfTurn);
             controls.angle = atKeyframe - 1;
             const NoiseSettings before = *MakeNoiseSettings(controls);
             controls.angle = atKeyframe;
@@ -83,7 +89,8 @@ TEST(KeyframeContinuity, CyclingOnAtEveryKeyframeOfTheCycle) {
             ASSERT_EQ(after.phaseFraction, 0.0f);
             ASSERT_EQ(before.keySeed1, after.keySeed0);
             ExpectContinuous(before, after,
-                             std::to_string(revolutions) + " revolutions, keyframe " + std::to_string(j));
+                             std::to_string(revolutions) + " revolutions, keyframe " +
+                                 std::to_string(j));
         }
     }
 }

@@ -30,7 +30,7 @@ using test::TestImage;
 constexpr auto kRender = static_cast<std::uint32_t>(HostCommand::Render);
 
 class ModuleRender : public ::testing::TestWithParam<Registration> {
-protected:
+  protected:
     ModuleRender() : module_(SPEKLOR_MODULE_PATH), effect_(host_, module_, GetParam()) {}
 
     // The host's list has a place for every declared control.
@@ -46,13 +46,16 @@ protected:
     ErrorCode Render(ParamList& params, TestImage& source, TestImage& output) {
         params.Input(source.image());
         std::unique_ptr<standin::CommandRecords> records = effect_.records(kRender);
-        for (std::int32_t i = 0; i < kParamCount; ++i) records->paramRecords[i] = params[i];
+        for (std::int32_t i = 0; i < kParamCount; ++i)
+            records->paramRecords[i] = params[i];
         records->output = output.image();
         host_.clearCalls();
         return effect_.send(kRender, *records);
     }
 
-    std::size_t ImageCalls() const { return host_.calls("copyImage").size() + host_.calls("fillImage").size(); }
+    std::size_t ImageCalls() const {
+        return host_.calls("copyImage").size() + host_.calls("fillImage").size();
+    }
 
     standin::Host host_;
     standin::ModuleLibrary module_;
@@ -65,7 +68,10 @@ TEST_P(ModuleRender, WorkedExamples) {
         source.SetAlphas(e.alphas);
         output.FillPixels(0x5C);
         ParamList params;
-        params.Noise(e.noiseType).Amount(legacy(), e.percent).AlphaMode(e.alphaMode).Overflow(e.overflowMode);
+        params.Noise(e.noiseType)
+            .Amount(legacy(), e.percent)
+            .AlphaMode(e.alphaMode)
+            .Overflow(e.overflowMode);
         params.Angle(e.angle);
         EXPECT_EQ(Render(params, source, output), kNoError) << e.name;
         EXPECT_EQ(output.Alphas(), e.expected) << e.name;
@@ -99,7 +105,8 @@ TEST_P(ModuleRender, CyclingRepeatsAfterTheRevolutions) {
 TEST_P(ModuleRender, ZeroAmountIsTheHostsCopyOrFill) {
     for (std::int32_t type : {1, 2, 3, 4, 5, 0}) {
         for (std::int32_t alphaMode : {1, 2, 3, 4}) {
-            const std::string name = "type " + std::to_string(type) + " alpha mode " + std::to_string(alphaMode);
+            const std::string name =
+                "type " + std::to_string(type) + " alpha mode " + std::to_string(alphaMode);
             TestImage source(5, 3), output(5, 3, 8);
             output.FillPixels(0x5C);
             ParamList params;
@@ -108,8 +115,10 @@ TEST_P(ModuleRender, ZeroAmountIsTheHostsCopyOrFill) {
             const bool fill = alphaMode == kAlphaScale;
             EXPECT_EQ(host_.calls("fillImage").size(), fill ? 1u : 0u) << name;
             EXPECT_EQ(host_.calls("copyImage").size(), fill ? 0u : 1u) << name;
-            EXPECT_EQ(output.Pixels(), fill ? std::vector<std::uint8_t>(60, standin::kDefaultFillColour[0])
-                                            : source.Pixels()) << name;
+            EXPECT_EQ(output.Pixels(),
+                      fill ? std::vector<std::uint8_t>(60, standin::kDefaultFillColour[0])
+                           : source.Pixels())
+                << name;
             EXPECT_EQ(output.FirstWrittenGuard(), -1) << name;
         }
     }
@@ -141,21 +150,28 @@ TEST_P(ModuleRender, SourceSmallerThanTheOutputReadsAsZero) {
     // Whatever kernel the module picks: outside the source every pixel reads as zero,
     // and the covered pixels keep the bytes a full-size render gives them.
     for (std::int32_t type : {1, 2, 4, 5}) {
-        for (auto [width, height] : {std::pair{13, 5}, std::pair{40, 2}, std::pair{3, 7}, std::pair{0, 0}}) {
-            const std::string name = "type " + std::to_string(type) + " source " + std::to_string(width) + "x" +
-                                     std::to_string(height);
+        for (auto [width, height] :
+             {std::pair{13, 5}, std::pair{40, 2}, std::pair{3, 7}, std::pair{0, 0}}) {
+            const std::string name = "type " + std::to_string(type) + " source " +
+                                     std::to_string(width) + "x" + std::to_string(height);
             TestImage padded(40, 7), small(40, 7), expected(40, 7), output(40, 7);
             small.FillPixels(0xEE);
             for (std::int32_t y = 0; y < 7; ++y) {
                 for (std::int32_t x = 0; x < 40; ++x) {
-                    if (x < width && y < height) std::memcpy(small.Pixel(x, y), padded.Pixel(x, y), 4);
-                    else std::memset(padded.Pixel(x, y), 0, 4);
+                    if (x < width && y < height)
+                        std::memcpy(small.Pixel(x, y), padded.Pixel(x, y), 4);
+                    else
+                        std::memset(padded.Pixel(x, y), 0, 4);
                 }
             }
             small.image().width = width;
             small.image().height = height;
             ParamList params;
-            params.Noise(type).Amount(legacy(), 75.0).AlphaMode(kAlphaEdges).Overflow(kOverflowWrapBack).Angle(7777777);
+            params.Noise(type)
+                .Amount(legacy(), 75.0)
+                .AlphaMode(kAlphaEdges)
+                .Overflow(kOverflowWrapBack)
+                .Angle(7777777);
             ASSERT_EQ(Render(params, padded, expected), kNoError) << name;
             ASSERT_EQ(Render(params, small, output), kNoError) << name;
             EXPECT_EQ(output.Pixels(), expected.Pixels()) << name;
@@ -172,18 +188,28 @@ TEST_P(ModuleRender, EveryModeGivesThePlainKernelsBytes) {
     for (std::int32_t type : {1, 2, 4, 5}) {
         for (std::int32_t alphaMode : {1, 2, 3, 4}) {
             for (std::int32_t overflow : {1, 2, 3}) {
-                const std::string name = "type " + std::to_string(type) + " alpha " + std::to_string(alphaMode) +
-                                         " overflow " + std::to_string(overflow);
+                const std::string name = "type " + std::to_string(type) + " alpha " +
+                                         std::to_string(alphaMode) + " overflow " +
+                                         std::to_string(overflow);
                 TestImage source(211, 5), output(211, 5, 36, true), expected(211, 5, 36, true);
-                for (std::int32_t n = 0; n < 211 * 5; ++n) source.Pixel(n % 211, n / 211)[0] = static_cast<std::uint8_t>(n * 71);
+                for (std::int32_t n = 0; n < 211 * 5; ++n)
+                    source.Pixel(n % 211, n / 211)[0] = static_cast<std::uint8_t>(n * 71);
                 ParamList params;
-                params.Noise(type).Amount(legacy(), 62.5).AlphaMode(alphaMode).Overflow(overflow).Angle(-3333333);
+                params.Noise(type)
+                    .Amount(legacy(), 62.5)
+                    .AlphaMode(alphaMode)
+                    .Overflow(overflow)
+                    .Angle(-3333333);
                 params.Cycle(type == 5).Revolutions(3);
                 ASSERT_EQ(Render(params, source, output), kNoError) << name;
 
-                const NoiseControls controls{type, legacy() ? LegacyAmount(40960) : CurrentAmount(62.5), alphaMode,
-                                             overflow, -3333333, type == 5, 3};
-                ASSERT_EQ(RenderNoiseImage(controls, source.source(), expected.view(), reference), RenderOutcome::Rendered);
+                const NoiseControls controls{
+                    type,      legacy() ? LegacyAmount(40960) : CurrentAmount(62.5),
+                    alphaMode, overflow,
+                    -3333333,  type == 5,
+                    3};
+                ASSERT_EQ(RenderNoiseImage(controls, source.source(), expected.view(), reference),
+                          RenderOutcome::Rendered);
                 EXPECT_EQ(output.block(), expected.block()) << name;
             }
         }
@@ -210,7 +236,9 @@ TEST_P(ModuleRender, DeclaredControlsDriveTheRender) {
 
 INSTANTIATE_TEST_SUITE_P(BothRegistrations, ModuleRender,
                          ::testing::Values(Registration::Legacy, Registration::Current),
-                         [](const auto& info) { return info.param == Registration::Legacy ? "Legacy" : "Current"; });
+                         [](const auto& info) {
+                             return info.param == Registration::Legacy ? "Legacy" : "Current";
+                         });
 
 } // namespace
 } // namespace speklor

@@ -30,7 +30,8 @@ constexpr NamedKernel kAllKernels[] = {
     {"SquaredAnimation", RenderSquaredAnimation},
 };
 
-NoiseSettings Settings(float amount, std::int32_t alphaMode, std::int32_t overflowMode, std::uint32_t keySeed1) {
+NoiseSettings Settings(float amount, std::int32_t alphaMode, std::int32_t overflowMode,
+                       std::uint32_t keySeed1) {
     NoiseSettings s{};
     s.amount = amount;
     s.alphaMode = alphaMode;
@@ -51,8 +52,8 @@ NoiseSettings AnimationExample() {
 }
 
 // Renders `settings` from a copy of `source` into a fresh output of the same size.
-std::vector<std::uint8_t> RenderAlphas(NoiseKernel kernel, const NoiseSettings& settings, TestImage& source,
-                                       TestImage& output) {
+std::vector<std::uint8_t> RenderAlphas(NoiseKernel kernel, const NoiseSettings& settings,
+                                       TestImage& source, TestImage& output) {
     EXPECT_EQ(test::RunKernel(kernel, settings, source, output), 0);
     return output.Alphas();
 }
@@ -79,7 +80,8 @@ TEST(Kernels, WorkedExamplesInEveryShape) {
         const NoiseKernel kernel = KernelFor(*InstructionSets()[0], e.noiseType);
         const std::int32_t pixels = e.width * e.height;
         for (std::int32_t width = 1; width <= pixels; ++width) {
-            if (pixels % width != 0) continue;
+            if (pixels % width != 0)
+                continue;
             const std::string name = std::string(e.name) + ", " + std::to_string(width) + "x" +
                                      std::to_string(pixels / width);
             TestImage source(width, pixels / width), output(width, pixels / width);
@@ -97,22 +99,28 @@ TEST(StaticKernels, StreamRunsOnAcrossRows) {
     // second row of the wider image carries on from draw 6, not draw 1.
     const NoiseSettings settings = Settings(255.0f, kAlphaAdd, kOverflowWrap, 24153467);
     for (const NamedKernel& k : {kAllKernels[0], kAllKernels[1]}) {
-        TestImage source3(3, 2), output3(3, 2), source5(5, 2), output5(5, 2), wide(8, 1), wideOut(8, 1);
+        TestImage source3(3, 2), output3(3, 2), source5(5, 2), output5(5, 2), wide(8, 1),
+            wideOut(8, 1);
         const std::vector<std::uint8_t> narrow = RenderAlphas(k.kernel, settings, source3, output3);
         const std::vector<std::uint8_t> broad = RenderAlphas(k.kernel, settings, source5, output5);
         const std::vector<std::uint8_t> row = RenderAlphas(k.kernel, settings, wide, wideOut);
         EXPECT_EQ(std::vector<std::uint8_t>(narrow.begin(), narrow.begin() + 3),
-                  std::vector<std::uint8_t>(broad.begin(), broad.begin() + 3)) << k.name;
+                  std::vector<std::uint8_t>(broad.begin(), broad.begin() + 3))
+            << k.name;
         EXPECT_EQ(std::vector<std::uint8_t>(broad.begin() + 5, broad.begin() + 8),
-                  std::vector<std::uint8_t>(row.begin() + 5, row.begin() + 8)) << k.name;
+                  std::vector<std::uint8_t>(row.begin() + 5, row.begin() + 8))
+            << k.name;
         EXPECT_NE(std::vector<std::uint8_t>(narrow.begin() + 3, narrow.end()),
-                  std::vector<std::uint8_t>(broad.begin() + 5, broad.begin() + 8)) << k.name;
+                  std::vector<std::uint8_t>(broad.begin() + 5, broad.begin() + 8))
+            << k.name;
     }
 }
 
 TEST(AnimatedNoise, WorkedExampleNoise) {
-    const float uniform[] = {0.714304447f, -0.837940931f, -0.361385047f, -0.50661844f, 0.00860148668f, -0.0420100018f};
-    const float squared[] = {-0.589440823f, 0.0858286619f, 0.0619730987f, -0.0528087988f, 0.0980482399f, -0.28556788f};
+    const float uniform[] = {0.714304447f, -0.837940931f,  -0.361385047f,
+                             -0.50661844f, 0.00860148668f, -0.0420100018f};
+    const float squared[] = {-0.589440823f,  0.0858286619f, 0.0619730987f,
+                             -0.0528087988f, 0.0980482399f, -0.28556788f};
     AnimatedNoise<false> u(AnimationExample());
     AnimatedNoise<true> s(AnimationExample());
     for (int n = 0; n < 6; ++n) {
@@ -127,7 +135,7 @@ TEST(AnimatedNoise, ExactKeyframePositions) {
     // keyframe-k value itself. phaseFraction 2.0 puts t at exactly 1: middle, u = 1.
     NoiseSettings settings = AnimationExample();
     settings.offsetSeed = 0;
-    const float keyframe1 = StaticNoise<false>(settings).Next();  // first draw of keySeed1
+    const float keyframe1 = StaticNoise<false>(settings).Next(); // first draw of keySeed1
     NoiseSettings atKey2 = settings;
     atKey2.keySeed1 = settings.keySeed2;
     const float keyframe2 = StaticNoise<false>(atKey2).Next();
@@ -163,8 +171,8 @@ TEST(Kernels, ModesWithoutAMeaningKeepTheSourceAlpha) {
         std::int32_t overflowMode;
     };
     const Case cases[] = {
-        {"overflow 0", kAlphaAdd, 0},         {"overflow 4", kAlphaAdd, 4},
-        {"overflow -1", kAlphaScale, -1},     {"alpha mode 0", 0, kOverflowClip},
+        {"overflow 0", kAlphaAdd, 0},           {"overflow 4", kAlphaAdd, 4},
+        {"overflow -1", kAlphaScale, -1},       {"alpha mode 0", 0, kOverflowClip},
         {"alpha mode 5", 5, kOverflowWrapBack}, {"alpha mode -7", -7, kOverflowWrap},
     };
     for (const NamedKernel& k : kAllKernels) {
@@ -186,7 +194,8 @@ TEST(Kernels, WriteOnlyThePixels) {
     // output gets the same pixels as a top-down one.
     const NoiseSettings settings = AnimationExample();
     for (const NamedKernel& k : kAllKernels) {
-        TestImage source(5, 4, 8), topDown(5, 4, 12), sourceUp(5, 4, 4, true), bottomUp(5, 4, 20, true);
+        TestImage source(5, 4, 8), topDown(5, 4, 12), sourceUp(5, 4, 4, true),
+            bottomUp(5, 4, 20, true);
         ASSERT_EQ(test::RunKernel(k.kernel, settings, source, topDown), 0);
         ASSERT_EQ(test::RunKernel(k.kernel, settings, sourceUp, bottomUp), 0);
         EXPECT_EQ(topDown.FirstWrittenGuard(), -1) << k.name;
@@ -199,8 +208,9 @@ TEST(Kernels, WriteOnlyThePixels) {
 TEST(Kernels, EmptyAndNegativeSizesWriteNothing) {
     const NoiseSettings settings = AnimationExample();
     for (const NamedKernel& k : kAllKernels) {
-        for (auto [width, height] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{-1, 2}, std::pair{2, -1},
-                                     std::pair{0, 0}, std::pair{INT32_MIN, INT32_MIN}}) {
+        for (auto [width, height] :
+             {std::pair{0, 3}, std::pair{3, 0}, std::pair{-1, 2}, std::pair{2, -1}, std::pair{0, 0},
+              std::pair{INT32_MIN, INT32_MIN}}) {
             TestImage source(3, 3), output(3, 3);
             output.FillPixels(0x5C);
             const std::vector<std::uint8_t> before = output.block();
@@ -223,17 +233,18 @@ TEST(Kernels, SourceSmallerThanTheOutputReadsAsZero) {
         bool nullData;
     };
     const Case cases[] = {
-        {"narrower", 3, 4, false}, {"shorter", 6, 2, false},  {"both", 2, 1, false},
+        {"narrower", 3, 4, false}, {"shorter", 6, 2, false},    {"both", 2, 1, false},
         {"empty", 0, 0, false},    {"negative", -5, -5, false}, {"no pixels", 6, 4, true},
     };
     NoiseSettings settings = AnimationExample();
-    settings.alphaMode = kAlphaClamp;  // leaves the zero pixel's alpha at 0
+    settings.alphaMode = kAlphaClamp; // leaves the zero pixel's alpha at 0
     for (const NamedKernel& k : kAllKernels) {
         for (const Case& c : cases) {
             TestImage full(6, 4);
             for (std::int32_t y = 0; y < 4; ++y)
                 for (std::int32_t x = 0; x < 6; ++x)
-                    if (c.nullData || x >= c.sourceWidth || y >= c.sourceHeight) std::memset(full.Pixel(x, y), 0, 4);
+                    if (c.nullData || x >= c.sourceWidth || y >= c.sourceHeight)
+                        std::memset(full.Pixel(x, y), 0, 4);
             TestImage expected(6, 4), output(6, 4);
             ASSERT_EQ(test::RunKernel(k.kernel, settings, full, expected), 0);
 
@@ -242,10 +253,12 @@ TEST(Kernels, SourceSmallerThanTheOutputReadsAsZero) {
             small.FillPixels(0xEE);
             for (std::int32_t y = 0; y < 4; ++y)
                 for (std::int32_t x = 0; x < 6; ++x)
-                    if (!(x >= c.sourceWidth || y >= c.sourceHeight)) std::memcpy(small.Pixel(x, y), full.Pixel(x, y), 4);
+                    if (!(x >= c.sourceWidth || y >= c.sourceHeight))
+                        std::memcpy(small.Pixel(x, y), full.Pixel(x, y), 4);
             small.image().width = c.sourceWidth;
             small.image().height = c.sourceHeight;
-            if (c.nullData) small.image().data = nullptr;
+            if (c.nullData)
+                small.image().data = nullptr;
             ASSERT_EQ(test::RunKernel(k.kernel, settings, small, output), 0);
             EXPECT_EQ(output.Pixels(), expected.Pixels()) << k.name << " " << c.name;
             EXPECT_EQ(output.FirstWrittenGuard(), -1) << k.name << " " << c.name;

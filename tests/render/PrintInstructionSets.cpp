@@ -9,8 +9,8 @@
 
 int main() {
     for (const speklor::InstructionSetInfo* set : speklor::InstructionSets()) {
-        std::printf("%s %d%s%s\n", set->name, set->windowPixels, *set->cpuFeatures != '\0' ? " " : "",
-                    set->cpuFeatures);
+        std::printf("%s %d%s%s\n", set->name, set->windowPixels,
+                    *set->cpuFeatures != '\0' ? " " : "", set->cpuFeatures);
     }
     return std::ferror(stdout) != 0 || std::fflush(stdout) != 0;
 }

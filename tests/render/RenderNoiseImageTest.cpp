@@ -25,7 +25,8 @@ TEST(RenderNoiseImage, NoAmountIsNothingToAddAndWritesNothing) {
                 TestImage source(5, 2), output(5, 2);
                 output.FillPixels(0x5C);
                 const NoiseControls controls{type, amount, alphaMode, kOverflowClip, 0, false, 1};
-                EXPECT_EQ(RenderNoiseImage(controls, source.source(), output.view()), RenderOutcome::NothingToAdd)
+                EXPECT_EQ(RenderNoiseImage(controls, source.source(), output.view()),
+                          RenderOutcome::NothingToAdd)
                     << type << " " << amount;
                 EXPECT_EQ(output.Pixels(), std::vector<std::uint8_t>(5 * 2 * 4, 0x5C));
             }
@@ -38,7 +39,9 @@ TEST(RenderNoiseImage, TypesWithoutAKernelRenderNothing) {
         TestImage source(5, 2), output(5, 2);
         output.FillPixels(0x5C);
         const NoiseControls controls{type, 0.5f, kAlphaAdd, kOverflowClip, 0, false, 1};
-        EXPECT_EQ(RenderNoiseImage(controls, source.source(), output.view()), RenderOutcome::Rendered) << type;
+        EXPECT_EQ(RenderNoiseImage(controls, source.source(), output.view()),
+                  RenderOutcome::Rendered)
+            << type;
         EXPECT_EQ(output.Pixels(), std::vector<std::uint8_t>(5 * 2 * 4, 0x5C)) << type;
     }
 }
@@ -58,17 +61,23 @@ struct AlphaLastFrame {
             }
         }
     }
-    SourceView source() const { return {bytes.data(), std::int64_t{width} * 4, width, height, AlphaPosition::Last}; }
-    ImageView view() { return {bytes.data(), std::int64_t{width} * 4, width, height, AlphaPosition::Last}; }
+    SourceView source() const {
+        return {bytes.data(), std::int64_t{width} * 4, width, height, AlphaPosition::Last};
+    }
+    ImageView view() {
+        return {bytes.data(), std::int64_t{width} * 4, width, height, AlphaPosition::Last};
+    }
     std::vector<std::uint8_t> Alphas() const {
         std::vector<std::uint8_t> alphas;
-        for (std::size_t n = 3; n < bytes.size(); n += 4) alphas.push_back(bytes[n]);
+        for (std::size_t n = 3; n < bytes.size(); n += 4)
+            alphas.push_back(bytes[n]);
         return alphas;
     }
     std::vector<std::uint8_t> Colours() const {
         std::vector<std::uint8_t> colours;
         for (std::size_t n = 0; n < bytes.size(); ++n)
-            if (n % 4 != 3) colours.push_back(bytes[n]);
+            if (n % 4 != 3)
+                colours.push_back(bytes[n]);
         return colours;
     }
 
@@ -79,14 +88,16 @@ struct AlphaLastFrame {
 
 TEST(RenderNoiseImage, AlphaLastWorkedExamplesOnEverySet) {
     for (const InstructionSetInfo* set : InstructionSets()) {
-        if (!set->supported()) continue;
+        if (!set->supported())
+            continue;
         for (const test::WorkedExample& e : test::WorkedExamples()) {
             TestImage first(e.width, e.height);
             first.SetAlphas(e.alphas);
             const AlphaLastFrame source(first, e.width, e.height);
             AlphaLastFrame output(first, e.width, e.height);
             std::memset(output.bytes.data(), 0x5C, output.bytes.size());
-            ASSERT_EQ(RenderNoiseImage(test::ControlsOf(e), source.source(), output.view(), *set), RenderOutcome::Rendered);
+            ASSERT_EQ(RenderNoiseImage(test::ControlsOf(e), source.source(), output.view(), *set),
+                      RenderOutcome::Rendered);
             EXPECT_EQ(output.Alphas(), e.expected) << set->name << ": " << e.name;
             EXPECT_EQ(output.Colours(), source.Colours()) << set->name << ": " << e.name;
         }

@@ -21,7 +21,9 @@ Bytes Le32(std::uint32_t v) {
     return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
 }
 // A four-character code as the file holds it: characters in reverse order.
-Bytes Code(std::string_view c) { return {std::uint8_t(c[3]), std::uint8_t(c[2]), std::uint8_t(c[1]), std::uint8_t(c[0])}; }
+Bytes Code(std::string_view c) {
+    return {std::uint8_t(c[3]), std::uint8_t(c[2]), std::uint8_t(c[1]), std::uint8_t(c[0])};
+}
 Bytes Counted(const std::string& s, std::size_t slot) {
     Bytes b(slot, 0);
     b[0] = std::uint8_t(s.size());
@@ -38,14 +40,14 @@ struct Row {
     std::uint32_t offset;
     const char* key;
     std::uint32_t length;
-    Bytes legacy;   // data as stored, padding included
+    Bytes legacy; // data as stored, padding included
     Bytes current;
 };
 
 std::vector<Row> Table() {
     const auto same = [](Bytes b) { return std::pair{b, b}; };
     std::vector<Row> rows;
-    const auto add = [&](std::uint32_t offset, const char (&key)[5], std::uint32_t length,
+    const auto add = [&](std::uint32_t offset, const char(&key)[5], std::uint32_t length,
                          std::pair<Bytes, Bytes> data) {
         rows.push_back({offset, key, length, data.first, data.second});
     };
@@ -68,8 +70,8 @@ Bytes Expected(bool legacy) {
     Bytes b{1, 0, 0, 0, 0, 0, 12, 0, 0, 0};
     for (const Row& row : Table()) {
         EXPECT_EQ(b.size(), row.offset) << row.key;
-        for (const Bytes& part : {Code("ZQKV"), Code(row.key),
-                                  Le32(0), Le32(row.length), legacy ? row.legacy : row.current})
+        for (const Bytes& part : {Code("ZQKV"), Code(row.key), Le32(0), Le32(row.length),
+                                  legacy ? row.legacy : row.current})
             b.insert(b.end(), part.begin(), part.end());
     }
     return b;
@@ -94,7 +96,8 @@ TEST(PropertyListLayout, InfoPropertyCountsTwoBytesInAFourByteSlot) {
     EXPECT_EQ(Bytes(list.begin() + at + 4, list.begin() + at + 8), Code("eINF"));
     EXPECT_EQ(Bytes(list.begin() + at + 12, list.begin() + at + 16), Le32(2));
     EXPECT_EQ(Bytes(list.begin() + at + 16, list.begin() + at + 20), Bytes(4, 0));
-    EXPECT_EQ(Bytes(list.begin() + at + 20, list.begin() + at + 24), Code("ZQKV")) << "next property at 258";
+    EXPECT_EQ(Bytes(list.begin() + at + 20, list.begin() + at + 24), Code("ZQKV"))
+        << "next property at 258";
 }
 
 TEST(PropertyListLayout, ListsDifferOnlyInEntryNameGlobalFlagsAndMatchName) {
@@ -103,10 +106,12 @@ TEST(PropertyListLayout, ListsDifferOnlyInEntryNameGlobalFlagsAndMatchName) {
     ASSERT_EQ(legacy.size(), current.size());
     const std::vector<Row> rows = Table();
     for (std::size_t i = 0; i < legacy.size(); ++i) {
-        if (legacy[i] == current[i]) continue;
-        std::size_t property = 0;  // 1-based, 0 for the header
+        if (legacy[i] == current[i])
+            continue;
+        std::size_t property = 0; // 1-based, 0 for the header
         for (std::size_t r = 0; r < rows.size(); ++r)
-            if (i >= rows[r].offset) property = r + 1;
+            if (i >= rows[r].offset)
+                property = r + 1;
         EXPECT_TRUE(property == 4 || property == 9 || property == 11)
             << "byte " << i << " differs, in property " << property;
     }

@@ -35,8 +35,10 @@ std::string ErrorOf(const std::function<void()>& action) {
 struct Image {
     std::vector<std::uint8_t> pixels;
     LayerImage layer{};
-    Image(std::int32_t width, std::int32_t height, std::uint8_t seed) : pixels(std::size_t(width * height * 4)) {
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(seed + 37 * i);
+    Image(std::int32_t width, std::int32_t height, std::uint8_t seed)
+        : pixels(std::size_t(width * height * 4)) {
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = std::uint8_t(seed + 37 * i);
         layer.data = pixels.data();
         layer.rowBytes = width * 4;
         layer.width = width;
@@ -86,7 +88,8 @@ TEST(RegisteredEffect, FindsAndRunsBothRegistrationsFromTheModuleFile) {
 }
 
 TEST(RegisteredEffect, ChoosesByKind) {
-    for (const auto& [which, id] : {std::pair{Registration::Legacy, 16000}, std::pair{Registration::Current, 16001}}) {
+    for (const auto& [which, id] :
+         {std::pair{Registration::Legacy, 16000}, std::pair{Registration::Current, 16001}}) {
         standin::Host host;
         RegisteredEffect found(host, ModuleFile(), which);
         EXPECT_EQ(found.registration().listId, id);
@@ -114,13 +117,15 @@ TEST(RegisteredEffect, DisagreementWithGlobalSetupIsRefused) {
              standin::HexWord(kRegisteredVersion + 1) + " but GlobalSetup declares version " +
              standin::HexWord(kRegisteredVersion)},
         {"legacy flag claimed by the current list", [](auto& r) { r.globalFlags |= 0x00200000; },
-         ": list 16001 does not match the module: eGLO is 0x00200400 but GlobalSetup declares outFlags 0x00000400"},
+         ": list 16001 does not match the module: eGLO is 0x00200400 but GlobalSetup declares "
+         "outFlags 0x00000400"},
         {"both flag words",
          [](auto& r) {
              r.globalFlags = 0;
              r.globalFlags2 = 0;
          },
-         ": list 16001 does not match the module: eGLO is 0x00000000 but GlobalSetup declares outFlags "
+         ": list 16001 does not match the module: eGLO is 0x00000000 but GlobalSetup declares "
+         "outFlags "
          "0x00000400; eGL2 is 0x00000000 but GlobalSetup declares outFlags2 0x00000080"},
     };
     for (const auto& c : cases) {
@@ -142,8 +147,9 @@ TEST(RegisteredEffect, ListNamingTheOtherEntryPointIsRefused) {
     standin::Host host;
     RegisteredEffect found(host, ModuleFile(), record);
     EXPECT_EQ(ErrorOf([&] { found.globalSetup(); }),
-              ModuleFile().string() + ": list 16000 does not match the module: eGLO is 0x00200400 but "
-                                      "GlobalSetup declares outFlags 0x00000400");
+              ModuleFile().string() +
+                  ": list 16000 does not match the module: eGLO is 0x00200400 but "
+                  "GlobalSetup declares outFlags 0x00000400");
     EXPECT_FALSE(found.effect().setUp());
 }
 
@@ -153,10 +159,11 @@ TEST(RegisteredEffect, EditedListInACopyOfTheModuleIsRefused) {
     const std::vector<std::uint8_t> list = ReadBytes(GeneratedList(16001));
     const auto at = std::search(module.begin(), module.end(), list.begin(), list.end());
     ASSERT_NE(at, module.end()) << "list 16001 not found in the module file";
-    at[258 + 16 + 2] = 0x20;  // eGLO 0x00000400 -> 0x00200400
+    at[258 + 16 + 2] = 0x20; // eGLO 0x00000400 -> 0x00200400
 
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("speklor-registration-" + std::to_string(std::hash<std::string>{}(ModuleFile().string())));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("speklor-registration-" + std::to_string(std::hash<std::string>{}(ModuleFile().string())));
     std::filesystem::create_directories(dir);
     const auto copy = dir / ModuleFile().filename();
     WriteBytes(copy, module);

@@ -47,7 +47,8 @@ void ExpectRegistrations(const std::vector<RegistrationRecord>& read, const std:
         EXPECT_EQ(r.bytes, ReadBytes(GeneratedList(e.listId))) << "differs from the generated list";
         ASSERT_EQ(r.properties.size(), 12u);
         for (const auto& p : r.properties) {
-            EXPECT_EQ((p.offset + 16 - 10) % 4, 0u) << standin::FourCharText(p.key) << " data not on a multiple of 4";
+            EXPECT_EQ((p.offset + 16 - 10) % 4, 0u)
+                << standin::FourCharText(p.key) << " data not on a multiple of 4";
             EXPECT_EQ(standin::FourCharText(p.vendor), "ZQKV");
         }
         EXPECT_EQ(standin::FourCharText(r.properties[7].key), "eINF");
@@ -60,7 +61,7 @@ TEST(RegistrationReader, ReadsBothListsFromTheBuiltModule) {
 }
 
 class FixtureFormats : public ::testing::Test {
-protected:
+  protected:
     Bytes legacy = ReadBytes(GeneratedList(16000));
     Bytes current = ReadBytes(GeneratedList(16001));
 };
@@ -85,8 +86,9 @@ TEST_F(FixtureFormats, PeResourcesInAnyLanguageAndTypeNameCase) {
 
 TEST_F(FixtureFormats, PeOfEitherWidth) {
     for (const bool plus : {false, true})
-        ExpectRegistrations(ReadRegistrations(PeFixture(legacy, current, plus).bytes, "fixture.dll"),
-                            plus ? "PE32+" : "PE32");
+        ExpectRegistrations(
+            ReadRegistrations(PeFixture(legacy, current, plus).bytes, "fixture.dll"),
+            plus ? "PE32+" : "PE32");
 }
 
 TEST_F(FixtureFormats, PePrefersUsEnglishAmongSeveralLanguages) {
@@ -138,7 +140,8 @@ TEST_F(FixtureFormats, ElfOfEitherClassAndByteOrder) {
         for (const bool bigEndian : {false, true}) {
             const ElfFixture f(legacy, current, elf64, bigEndian);
             ExpectRegistrations(ReadRegistrations(f.bytes, "fixture.so"),
-                                std::string(elf64 ? "ELF64" : "ELF32") + (bigEndian ? " MSB" : " LSB"));
+                                std::string(elf64 ? "ELF64" : "ELF32") +
+                                    (bigEndian ? " MSB" : " LSB"));
         }
 }
 #endif

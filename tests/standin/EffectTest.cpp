@@ -69,7 +69,8 @@ TEST(Effect, MisuseIsAnError) {
     EXPECT_THROW(values.at(10), HostError);
     EXPECT_THROW(values.at(0), HostError);
     // A value of another kind than declared.
-    EXPECT_THROW(values.setSlider(kParamAmount, 2), HostError) << "the current Amount is a float slider";
+    EXPECT_THROW(values.setSlider(kParamAmount, 2), HostError)
+        << "the current Amount is a float slider";
     values.controls()[kParamNoise - 1].def.kind = ParamKind::Angle;
     EXPECT_THROW(values.setPopup(kParamNoise, 2), HostError);
     // A list the module does not serve: no such entry point.
@@ -114,7 +115,8 @@ TEST(Effect, DestructorSetsTheModuleDown) {
 // An image whose pixels differ, alpha included.
 std::vector<std::uint8_t> Pattern(std::int32_t width, std::int32_t height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 + i / 13);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 7 + i / 13);
     return pixels;
 }
 
@@ -146,7 +148,7 @@ TEST(Effect, RendersFromManyThreadsAtOnce) {
             values.setAngle(kParamSeedOrPhase, noise * 0x123456);
             settings.push_back(values);
         }
-        settings.push_back(e.effect->controls());  // Amount 0: the host copies
+        settings.push_back(e.effect->controls()); // Amount 0: the host copies
 
         std::vector<std::vector<std::uint8_t>> expected;
         for (const ControlSet& values : settings) {
@@ -166,17 +168,20 @@ TEST(Effect, RendersFromManyThreadsAtOnce) {
                     const std::size_t which = static_cast<std::size_t>(t + round) % settings.size();
                     std::vector<std::uint8_t> out(input.size(), 0);
                     LayerImage target = View(out, kWidth, kHeight);
-                    if (e.effect->render(source, target, settings[which]) != kNoError || out != expected[which])
+                    if (e.effect->render(source, target, settings[which]) != kNoError ||
+                        out != expected[which])
                         ++mismatches;
                 }
             });
         }
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
         EXPECT_EQ(mismatches.load(), 0);
         std::size_t copies = 0;
         for (int t = 0; t < kThreads; ++t)
             for (int round = 0; round < kRounds; ++round)
-                copies += static_cast<std::size_t>(t + round) % settings.size() == settings.size() - 1;
+                copies +=
+                    static_cast<std::size_t>(t + round) % settings.size() == settings.size() - 1;
         EXPECT_EQ(e.host->calls("copyImage").size(), copies);
     }
 }

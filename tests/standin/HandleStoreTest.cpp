@@ -16,7 +16,8 @@ TEST(HandleStore, HandsOutZeroedBlocksAndTakesOnlyItsOwnBack) {
     ASSERT_NE(*a, nullptr);
     ASSERT_NE(*a, *b);
     const auto* bytes = static_cast<const std::uint8_t*>(*b);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(bytes[i], 0) << i;
     EXPECT_EQ(store.liveCount(), 2u);
 
     void* foreign = nullptr;

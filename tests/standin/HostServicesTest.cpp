@@ -52,7 +52,8 @@ TEST(HostServices, RunningOutOfMemoryIsAnswerNeverAThrow) {
         in.suites->acquireByName(kParamUtilsSuiteName, kParamUtilsSuiteVersion, &suite),
         in.suites->releaseByName(kParamUtilsSuiteName, kParamUtilsSuiteVersion),
     };
-    for (std::size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(codes[i], kOutOfMemory) << "service " << i;
+    for (std::size_t i = 0; i < std::size(codes); ++i)
+        EXPECT_EQ(codes[i], kOutOfMemory) << "service " << i;
     EXPECT_EQ(in.utils->newHandle(8), nullptr);
     EXPECT_EQ(in.getString(table, 0, 0, 0), nullptr);
 }
@@ -66,7 +67,7 @@ TEST(HostServices, EachHostServesItsOwnCommands) {
         in.utils->newHandle(8);
         {
             CommandScope inner(second, nullptr);
-            in.utils->newHandle(16);  // the same pointers, served by the current host
+            in.utils->newHandle(16); // the same pointers, served by the current host
         }
         in.utils->newHandle(24);
     }
@@ -100,7 +101,8 @@ TEST(HostServices, SuitesByNameAndVersion) {
     }
     EXPECT_EQ(host.suitesHeld("PF Param Utils Suite"), 1);
     EXPECT_EQ(in.suites->releaseByName("PF Param Utils Suite", 3), kNoError);
-    EXPECT_EQ(in.suites->releaseByName("PF Param Utils Suite", 3), kUnknownSuite) << "not held any more";
+    EXPECT_EQ(in.suites->releaseByName("PF Param Utils Suite", 3), kUnknownSuite)
+        << "not held any more";
     EXPECT_EQ(host.suitesHeld("PF Param Utils Suite"), 0);
 
     host.faults().noSuites = true;

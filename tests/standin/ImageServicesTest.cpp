@@ -20,12 +20,16 @@ struct Image {
         image.rowBytes = bottomUp ? -stride : stride;
         image.data = bytes.data() + 8 + (bottomUp ? (height - 1) * stride : 0);
         for (std::int32_t y = 0; y < height; ++y)
-            for (std::int32_t i = 0; i < width * 4; ++i) RowAddress(image, y)[i] = std::uint8_t(seed + y * 31 + i);
+            for (std::int32_t i = 0; i < width * 4; ++i)
+                RowAddress(image, y)[i] = std::uint8_t(seed + y * 31 + i);
     }
-    std::uint8_t at(std::int32_t x, std::int32_t y, int channel) const { return RowAddress(image, y)[x * 4 + channel]; }
+    std::uint8_t at(std::int32_t x, std::int32_t y, int channel) const {
+        return RowAddress(image, y)[x * 4 + channel];
+    }
     std::size_t guards() const {
         std::size_t count = 0;
-        for (std::uint8_t b : bytes) count += b == kGuard;
+        for (std::uint8_t b : bytes)
+            count += b == kGuard;
         return count;
     }
 
@@ -43,7 +47,8 @@ TEST(ImageServices, CopiesEveryPixelWhicheverWayRowsRun) {
             ASSERT_EQ(CopyLayerImage(&source.image, &destination.image), kNoError);
             for (std::int32_t y = 0; y < 3; ++y)
                 for (std::int32_t x = 0; x < 5; ++x)
-                    for (int c = 0; c < 4; ++c) ASSERT_EQ(destination.at(x, y, c), source.at(x, y, c));
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_EQ(destination.at(x, y, c), source.at(x, y, c));
             EXPECT_GE(destination.guards(), guards) << "padding untouched";
         }
     }
@@ -54,7 +59,8 @@ TEST(ImageServices, FillsWithTheDefaultOrAGivenColour) {
     ASSERT_EQ(FillLayerImage(&destination.image, kDefaultFillColour), kNoError);
     for (std::int32_t y = 0; y < 2; ++y)
         for (std::int32_t x = 0; x < 4; ++x)
-            for (int c = 0; c < 4; ++c) EXPECT_EQ(destination.at(x, y, c), 0);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(destination.at(x, y, c), 0);
     const std::uint8_t colour[4] = {255, 1, 2, 3};
     ASSERT_EQ(FillLayerImage(&destination.image, colour), kNoError);
     EXPECT_EQ(destination.at(3, 1, 0), 255);

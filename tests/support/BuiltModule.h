@@ -6,7 +6,9 @@
 namespace speklor::test {
 
 #ifdef SPEKLOR_MODULE_PATH
-inline std::filesystem::path BuiltModulePath() { return SPEKLOR_MODULE_PATH; }
+inline std::filesystem::path BuiltModulePath() {
+    return SPEKLOR_MODULE_PATH;
+}
 #endif
 
 } // namespace speklor::test

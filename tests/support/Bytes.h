@@ -20,7 +20,8 @@ template <typename T> T FieldAt(const std::vector<std::uint8_t>& bytes, std::siz
 }
 
 // The NUL-terminated text within the `size` bytes at `offset`.
-inline std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t size) {
+inline std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset,
+                          std::size_t size) {
     const char* first = reinterpret_cast<const char*>(bytes.data() + offset);
     return std::string(first, strnlen(first, size));
 }

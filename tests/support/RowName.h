@@ -17,12 +17,14 @@ inline std::string RowName(std::string_view description) {
     std::string name;
     bool gap = false;
     for (const char c : description) {
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!word) {
             gap = true;
             continue;
         }
-        if (gap && !name.empty()) name += '_';
+        if (gap && !name.empty())
+            name += '_';
         name += c;
         gap = false;
     }

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "render/ImageView.h"
 #include "render/InstructionSets.h"
@@ -44,7 +44,7 @@ struct Avx2 {
     using Int = __m256i;
     using Float = __m256;
     struct Mask {
-        __m256 lanes;  // all ones where set
+        __m256 lanes; // all ones where set
     };
     static constexpr int kLanes = 8;
 
@@ -57,7 +57,8 @@ struct Avx2 {
     static void FenceStores() { _mm_sfence(); }
     // The first `count` (1 .. 7) pixels; masked lanes touch no memory.
     static Int FirstLanes(int count) {
-        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
     static Int LoadPartial(const void* p, int count) {
         return _mm256_maskload_epi32(static_cast<const int*>(p), FirstLanes(count));
@@ -84,9 +85,11 @@ struct Avx2 {
     // unsigned minimum of r and r - modulus) finishes. 0 stays 0; a stream on the
     // fixed point 2^31 - 1 subtracts 0 instead, since for it r is exactly 2^31 - 1.
     struct ModTail {
-        Int modulus;  // what the last step subtracts
+        Int modulus; // what the last step subtracts
     };
-    static ModTail ModTailFor(bool onFixedPoint) { return {Broadcast(onFixedPoint ? 0 : kRandomModulus)}; }
+    static ModTail ModTailFor(bool onFixedPoint) {
+        return {Broadcast(onFixedPoint ? 0 : kRandomModulus)};
+    }
     static Int MulMod(Int s, Int twice, ModTail tail) {
         const __m256 even = _mm256_castsi256_ps(_mm256_mul_epu32(s, twice));
         const __m256 odd = _mm256_castsi256_ps(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), twice));
@@ -95,7 +98,7 @@ struct Avx2 {
         const Int low = _mm256_castps_si256(_mm256_shuffle_ps(even, odd, _MM_SHUFFLE(2, 0, 2, 0)));
         const Int r = _mm256_add_epi32(high, _mm256_srli_epi32(low, 1));
         const Int reduced = _mm256_min_epu32(r, _mm256_sub_epi32(r, tail.modulus));
-        return _mm256_shuffle_epi32(reduced, _MM_SHUFFLE(3, 1, 2, 0));  // back to lanes 0 1 2 3
+        return _mm256_shuffle_epi32(reduced, _MM_SHUFFLE(3, 1, 2, 0)); // back to lanes 0 1 2 3
     }
 
     // a + b mod (2^31 - 1) for a, b in 0 .. 2^31 - 2.
@@ -115,11 +118,14 @@ struct Avx2 {
     static Float Add(Float a, Float b) { return _mm256_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm256_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm256_mul_ps(a, b); }
-    static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm256_add_ps(_mm256_mul_ps(a, b), c); }
+    static Float MulAddExactProduct(Float a, Float b, Float c) {
+        return _mm256_add_ps(_mm256_mul_ps(a, b), c);
+    }
     // The masks as integers are -1 where set: down - up is the step, as a float.
     static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
-        return _mm256_add_ps(t, _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_castps_si256(down.lanes),
-                                                                    _mm256_castps_si256(up.lanes))));
+        return _mm256_add_ps(t,
+                             _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_castps_si256(down.lanes),
+                                                                 _mm256_castps_si256(up.lanes))));
     }
     static Mask Greater(Int a, Int b) { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(a, b))}; }
     static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
@@ -156,7 +162,7 @@ bool Supported() noexcept {
 } // namespace
 
 // AVX for the float lanes, AVX2 for the integer ones.
-extern constinit const InstructionSetInfo kInstructionSet{"avx2", "avx avx2", Supported, kKernelEntries, MapStates,
-                                                          kWindowPixels};
+extern constinit const InstructionSetInfo kInstructionSet{
+    "avx2", "avx avx2", Supported, kKernelEntries, MapStates, kWindowPixels};
 
 } // namespace speklor::avx2

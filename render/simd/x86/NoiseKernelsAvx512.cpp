@@ -51,7 +51,7 @@ namespace {
 struct Avx512 {
     using Int = __m512i;
     using Float = __m512;
-    using Mask = __mmask16;  // a mask register, one bit a lane
+    using Mask = __mmask16; // a mask register, one bit a lane
     static constexpr int kLanes = 16;
 
     static Int Broadcast(std::uint32_t value) { return _mm512_set1_epi32(static_cast<int>(value)); }
@@ -63,14 +63,20 @@ struct Avx512 {
     static void FenceStores() { _mm_sfence(); }
     // The first `count` (1 .. 15) pixels; masked lanes touch no memory and never fault.
     static Mask FirstLanes(int count) { return static_cast<Mask>((1u << count) - 1); }
-    static Int LoadPartial(const void* p, int count) { return _mm512_maskz_loadu_epi32(FirstLanes(count), p); }
-    static void StorePartial(void* p, Int v, int count) { _mm512_mask_storeu_epi32(p, FirstLanes(count), v); }
+    static Int LoadPartial(const void* p, int count) {
+        return _mm512_maskz_loadu_epi32(FirstLanes(count), p);
+    }
+    static void StorePartial(void* p, Int v, int count) {
+        _mm512_mask_storeu_epi32(p, FirstLanes(count), v);
+    }
 
     static Int Add(Int a, Int b) { return _mm512_add_epi32(a, b); }
     static Int Sub(Int a, Int b) { return _mm512_sub_epi32(a, b); }
     static Int And(Int a, Int b) { return _mm512_and_si512(a, b); }
     static Int Xor(Int a, Int b) { return _mm512_xor_si512(a, b); }
-    static Int MergeBytes(Int a, Int keep, Int b) { return _mm512_ternarylogic_epi32(a, keep, b, 0xEA); }
+    static Int MergeBytes(Int a, Int keep, Int b) {
+        return _mm512_ternarylogic_epi32(a, keep, b, 0xEA);
+    }
     static Int MinInt(Int a, Int b) { return _mm512_min_epi32(a, b); }
     static Int MaxInt(Int a, Int b) { return _mm512_max_epi32(a, b); }
     template <int N> static Int ShiftLeft(Int a) { return _mm512_slli_epi32(a, N); }
@@ -85,9 +91,11 @@ struct Avx512 {
     // multiplications need, while these moves take any of the four: every kernel ran
     // faster this way, the static ones by up to 13 %.
     struct ModTail {
-        Int modulus;  // what the last step subtracts: 0 on the fixed point 2^31 - 1
+        Int modulus; // what the last step subtracts: 0 on the fixed point 2^31 - 1
     };
-    static ModTail ModTailFor(bool onFixedPoint) { return {Broadcast(onFixedPoint ? 0 : kRandomModulus)}; }
+    static ModTail ModTailFor(bool onFixedPoint) {
+        return {Broadcast(onFixedPoint ? 0 : kRandomModulus)};
+    }
     static Int MulMod(Int s, Int twice, ModTail tail) {
         const __m512 even = _mm512_castsi512_ps(_mm512_mul_epu32(s, twice));
         const __m512 odd = _mm512_castsi512_ps(_mm512_mul_epu32(_mm512_srli_epi64(s, 32), twice));
@@ -119,10 +127,12 @@ struct Avx512 {
     static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
         const Float one = _mm512_set1_ps(1.0f);
         const Float raised = _mm512_mask_add_ps(t, up, t, one);
-        return _mm512_mask_sub_ps(raised, down, raised, one);  // raised is t where down is set
+        return _mm512_mask_sub_ps(raised, down, raised, one); // raised is t where down is set
     }
     static Mask Greater(Int a, Int b) { return _mm512_cmpgt_epi32_mask(a, b); }
-    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
+    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
+        return _mm512_mask_blend_epi32(mask, ifClear, ifSet);
+    }
 };
 
 // Chains per stream. A window moves each stream on by one product, whose latency
@@ -153,7 +163,7 @@ bool Supported() noexcept {
 
 } // namespace
 
-extern constinit const InstructionSetInfo kInstructionSet{"avx512", "avx512f", Supported, kKernelEntries,
-                                                          MapStates, kWindowPixels};
+extern constinit const InstructionSetInfo kInstructionSet{"avx512",       "avx512f", Supported,
+                                                          kKernelEntries, MapStates, kWindowPixels};
 
 } // namespace speklor::avx512

@@ -29,7 +29,7 @@ struct Sse2 {
     using Int = __m128i;
     using Float = __m128;
     struct Mask {
-        __m128 lanes;  // all ones where set
+        __m128 lanes; // all ones where set
     };
     static constexpr int kLanes = 4;
 
@@ -56,7 +56,9 @@ struct Sse2 {
     static Int Sub(Int a, Int b) { return _mm_sub_epi32(a, b); }
     static Int And(Int a, Int b) { return _mm_and_si128(a, b); }
     static Int Xor(Int a, Int b) { return _mm_xor_si128(a, b); }
-    static Int MergeBytes(Int a, Int keep, Int b) { return _mm_or_si128(_mm_and_si128(a, keep), b); }
+    static Int MergeBytes(Int a, Int keep, Int b) {
+        return _mm_or_si128(_mm_and_si128(a, keep), b);
+    }
     static Int Pick(Int mask, Int ifSet, Int ifClear) {
         return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
     }
@@ -85,10 +87,13 @@ struct Sse2 {
     // the modulus back where that went below 0.
     static Int AddMod(Int a, Int b) {
         const Int less = _mm_sub_epi32(_mm_add_epi32(a, b), Broadcast(kRandomModulus));
-        return _mm_add_epi32(less, _mm_and_si128(_mm_srai_epi32(less, 31), Broadcast(kRandomModulus)));
+        return _mm_add_epi32(less,
+                             _mm_and_si128(_mm_srai_epi32(less, 31), Broadcast(kRandomModulus)));
     }
     // b only where set; a + 0 comes back as a.
-    static Int AddModWhere(Mask mask, Int a, Int b) { return AddMod(a, _mm_and_si128(_mm_castps_si128(mask.lanes), b)); }
+    static Int AddModWhere(Mask mask, Int a, Int b) {
+        return AddMod(a, _mm_and_si128(_mm_castps_si128(mask.lanes), b));
+    }
 
     static Float ToFloat(Int a) { return _mm_cvtepi32_ps(a); }
     // x86 answers INT32_MIN for NaN and out of range: TruncateToInt32's rule as it is.
@@ -97,13 +102,18 @@ struct Sse2 {
     static Float Add(Float a, Float b) { return _mm_add_ps(a, b); }
     static Float Sub(Float a, Float b) { return _mm_sub_ps(a, b); }
     static Float Mul(Float a, Float b) { return _mm_mul_ps(a, b); }
-    static Float MulAddExactProduct(Float a, Float b, Float c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+    static Float MulAddExactProduct(Float a, Float b, Float c) {
+        return _mm_add_ps(_mm_mul_ps(a, b), c);
+    }
     // The masks as integers are -1 where set: down - up is the step, as a float.
     static Float AddOrSubtractOne(Mask up, Mask down, Float t) {
-        return _mm_add_ps(t, _mm_cvtepi32_ps(_mm_sub_epi32(_mm_castps_si128(down.lanes), _mm_castps_si128(up.lanes))));
+        return _mm_add_ps(t, _mm_cvtepi32_ps(_mm_sub_epi32(_mm_castps_si128(down.lanes),
+                                                           _mm_castps_si128(up.lanes))));
     }
     static Mask Greater(Int a, Int b) { return {_mm_castsi128_ps(_mm_cmpgt_epi32(a, b))}; }
-    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) { return Pick(_mm_castps_si128(mask.lanes), ifSet, ifClear); }
+    static Int SelectInt(Mask mask, Int ifSet, Int ifClear) {
+        return Pick(_mm_castps_si128(mask.lanes), ifSet, ifClear);
+    }
 };
 
 // Twice the chains of the AVX2 form: half the lanes per vector.
@@ -113,11 +123,13 @@ constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 #include "render/simd/KernelEntries.inc"
 
-bool Supported() noexcept { return true; }  // every x86-64 CPU has SSE2
+bool Supported() noexcept {
+    return true;
+} // every x86-64 CPU has SSE2
 
 } // namespace
 
-extern constinit const InstructionSetInfo kInstructionSet{"sse2", "sse2", Supported, kKernelEntries, MapStates,
-                                                          kWindowPixels};
+extern constinit const InstructionSetInfo kInstructionSet{"sse2",         "sse2",    Supported,
+                                                          kKernelEntries, MapStates, kWindowPixels};
 
 } // namespace speklor::sse2

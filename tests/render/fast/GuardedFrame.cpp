@@ -8,7 +8,8 @@ namespace speklor::test {
 namespace {
 std::size_t RegionBytes(const FrameShape& shape) {
     const std::int64_t rows = std::max(shape.height, 0);
-    const std::int64_t stride = std::int64_t{std::max(shape.width, 0)} * kPixelBytes + shape.padding;
+    const std::int64_t stride =
+        std::int64_t{std::max(shape.width, 0)} * kPixelBytes + shape.padding;
     return static_cast<std::size_t>(2 * 64 + shape.offset + rows * stride);
 }
 } // namespace
@@ -16,7 +17,8 @@ std::size_t RegionBytes(const FrameShape& shape) {
 GuardedFrame::GuardedFrame(const FrameShape& shape, std::mt19937& random) : shape_(shape) {
     Place();
     std::uniform_int_distribution<int> byte(0, 255);
-    for (std::size_t n = 0; n < size_; ++n) region()[n] = static_cast<std::uint8_t>(byte(random));
+    for (std::size_t n = 0; n < size_; ++n)
+        region()[n] = static_cast<std::uint8_t>(byte(random));
 }
 
 GuardedFrame::GuardedFrame(const GuardedFrame& other) : shape_(other.shape_) {
@@ -42,7 +44,8 @@ void GuardedFrame::Place() {
 }
 
 std::ptrdiff_t GuardedFrame::FirstDifference(const GuardedFrame& other) const {
-    if (other.size_ != size_) return 0;
+    if (other.size_ != size_)
+        return 0;
     const auto [mine, theirs] = std::mismatch(region(), region() + size_, other.region());
     return mine == region() + size_ ? -1 : mine - region();
 }

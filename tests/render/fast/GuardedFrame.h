@@ -15,24 +15,26 @@ namespace speklor::test {
 struct FrameShape {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t padding = 0;  // bytes after each row's pixels
-    bool bottomUp = false;     // negative rowBytes
-    std::int32_t offset = 0;   // bytes from a 64-byte aligned address to the first row
+    std::int32_t padding = 0; // bytes after each row's pixels
+    bool bottomUp = false;    // negative rowBytes
+    std::int32_t offset = 0;  // bytes from a 64-byte aligned address to the first row
     AlphaPosition alpha = AlphaPosition::First;
 };
 
 class GuardedFrame {
-public:
+  public:
     GuardedFrame(const FrameShape& shape, std::mt19937& random);
     GuardedFrame(const GuardedFrame& other);
     GuardedFrame& operator=(const GuardedFrame&) = delete;
 
     ImageView& view() { return view_; }
-    SourceView source() const { return {view_.data, view_.rowBytes, view_.width, view_.height, view_.alpha}; }
+    SourceView source() const {
+        return {view_.data, view_.rowBytes, view_.width, view_.height, view_.alpha};
+    }
     // Offset of the first byte of the guarded region that differs from `other`'s, or -1.
     std::ptrdiff_t FirstDifference(const GuardedFrame& other) const;
 
-private:
+  private:
     static constexpr std::int32_t kMargin = 64;
     static constexpr std::size_t kAlignment = 64;
 
@@ -41,9 +43,9 @@ private:
     const std::uint8_t* region() const { return block_.data() + start_; }
 
     FrameShape shape_;
-    std::vector<std::uint8_t> block_;  // the region plus room to align it
-    std::size_t start_ = 0;            // where the region starts in block_
-    std::size_t size_ = 0;             // guards, pixels and padding
+    std::vector<std::uint8_t> block_; // the region plus room to align it
+    std::size_t start_ = 0;           // where the region starts in block_
+    std::size_t size_ = 0;            // guards, pixels and padding
     ImageView view_{};
 };
 

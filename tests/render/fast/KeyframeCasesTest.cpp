@@ -52,16 +52,17 @@ TEST(KeyframeCases, HandWorkedBounds) {
 // The position never decreases with the offset, so each case holds on one side of
 // its bound: checking the offsets on both sides of each bound checks every offset.
 TEST(KeyframeCases, BoundsSplitTheOffsetsExactly) {
-    std::vector<float> fractions = {0.0f,     -0.0f,      0x1p-149f,  0x1p-30f,   0x1p-24f, 0.125f, 0.25f,
-                                    0.99999994f, 1.0f,    1.0000001f, 2.0f,       -1.0f,    -2.0f,  1e30f,
-                                    -1e30f,   0x1p-43f,   -0x1p-43f};
+    std::vector<float> fractions = {0.0f,  -0.0f,       0x1p-149f, 0x1p-30f,   0x1p-24f, 0.125f,
+                                    0.25f, 0.99999994f, 1.0f,      1.0000001f, 2.0f,     -1.0f,
+                                    -2.0f, 1e30f,       -1e30f,    0x1p-43f,   -0x1p-43f};
     std::mt19937 random(14);
     for (int n = 0; n < 2000; ++n) {
         fractions.push_back(std::uniform_real_distribution<float>(-2.5f, 2.5f)(random));
         fractions.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
     }
     for (const float f : fractions) {
-        if (std::isnan(f)) continue;  // the hand-worked case
+        if (std::isnan(f))
+            continue; // the hand-worked case
         const simd::KeyframeCaseBounds bounds = simd::FindKeyframeCaseBounds(f);
         ASSERT_GE(bounds.earlyEnd, kFirstOffset);
         ASSERT_LE(bounds.earlyEnd, kPastLastOffset);

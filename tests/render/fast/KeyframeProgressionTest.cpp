@@ -23,8 +23,10 @@ NoiseSettings Seeds(std::uint32_t s0, std::uint32_t s1, std::uint32_t s2, std::u
 
 TEST(KeyframeProgression, TheFrontsSeedsStepEvenly) {
     for (const std::int32_t revolutions : {0, 1, 2, 7, 88}) {
-        for (const std::int32_t angle : {0, 2949120, 5898240, 11796480, 17694720, 23592960, 47185920, -33554431}) {
-            const NoiseControls controls{kUniformAnimation, 0.5f, kAlphaAdd, kOverflowClip, angle, revolutions > 0,
+        for (const std::int32_t angle :
+             {0, 2949120, 5898240, 11796480, 17694720, 23592960, 47185920, -33554431}) {
+            const NoiseControls controls{kUniformAnimation, 0.5f,  kAlphaAdd,
+                                         kOverflowClip,     angle, revolutions > 0,
                                          revolutions};
             EXPECT_TRUE(simd::FindKeyframeProgression(*MakeNoiseSettings(controls)))
                 << "angle " << angle << ", revolutions " << revolutions;
@@ -47,10 +49,12 @@ TEST(KeyframeProgression, OtherSeedsAreRenderedStreamByStream) {
     };
     const Case cases[] = {
         {"unrelated seeds", Seeds(1, 2, 4, 8)},
-        {"a stream on the fixed point 0x7FFFFFFF", Seeds(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF)},
+        {"a stream on the fixed point 0x7FFFFFFF",
+         Seeds(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF)},
         {"two restarts", Seeds(5898240, 5898240, 11796480, 5898240)},
     };
-    for (const Case& c : cases) EXPECT_FALSE(simd::FindKeyframeProgression(c.settings)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_FALSE(simd::FindKeyframeProgression(c.settings)) << c.name;
 }
 
 } // namespace

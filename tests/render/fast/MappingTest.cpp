@@ -24,8 +24,10 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
     constexpr std::uint32_t kChunk = 1u << 16;
     std::vector<const InstructionSetInfo*> paths;
     for (const InstructionSetInfo* set : InstructionSets())
-        if (set->mapStates != nullptr && set->supported()) paths.push_back(set);
-    if (paths.empty()) GTEST_SKIP() << "no vector path runs on this machine";
+        if (set->mapStates != nullptr && set->supported())
+            paths.push_back(set);
+    if (paths.empty())
+        GTEST_SKIP() << "no vector path runs on this machine";
     std::vector<std::uint32_t> stateChunk(kChunk);
     std::vector<float> expectedChunk(kChunk);
     std::vector<float> valueChunk(kChunk);
@@ -42,9 +44,11 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
         }
         for (std::size_t p = 0; p < paths.size(); ++p) {
             paths[p]->mapStates(states, values, kChunk);
-            if (std::memcmp(values, expected, kChunk * sizeof(float)) == 0) continue;
+            if (std::memcmp(values, expected, kChunk * sizeof(float)) == 0)
+                continue;
             for (std::uint32_t n = 0; n < kChunk; ++n) {
-                if (std::bit_cast<std::uint32_t>(values[n]) != std::bit_cast<std::uint32_t>(expected[n]) &&
+                if (std::bit_cast<std::uint32_t>(values[n]) !=
+                        std::bit_cast<std::uint32_t>(expected[n]) &&
                     mismatches[p]++ == 0)
                     firstMismatch[p] = states[n];
             }
@@ -56,13 +60,16 @@ TEST(VectorMapping, EveryStateGivesTheReferenceFloat) {
 
 TEST(VectorMapping, ShortRunsMapEveryLane) {
     // Counts that leave a remainder after whole vectors.
-    const std::vector<std::uint32_t> states = {0, 32, 33, 0x40000000, 0x7FFFFFDF, 0x7FFFFFE0, 0x7FFFFFFF, 1, 12345};
+    const std::vector<std::uint32_t> states = {0,          32,         33, 0x40000000, 0x7FFFFFDF,
+                                               0x7FFFFFE0, 0x7FFFFFFF, 1,  12345};
     for (const InstructionSetInfo* set : InstructionSets()) {
-        if (set->mapStates == nullptr || !set->supported()) continue;
+        if (set->mapStates == nullptr || !set->supported())
+            continue;
         for (std::size_t count = 1; count <= states.size(); ++count) {
             std::vector<float> values(count + 1, 7.0f);
             set->mapStates(states.data(), values.data(), count);
-            for (std::size_t n = 0; n < count; ++n) EXPECT_EQ(values[n], RandomSigned(states[n])) << set->name << " " << n;
+            for (std::size_t n = 0; n < count; ++n)
+                EXPECT_EQ(values[n], RandomSigned(states[n])) << set->name << " " << n;
             EXPECT_EQ(values[count], 7.0f) << set->name << ": wrote past " << count;
         }
     }
@@ -91,10 +98,12 @@ TEST(InstructionSetTable, ReferenceFirstAndEachSetNeedsTheOnesBefore) {
     EXPECT_EQ(KernelFor(reference, kSquaredAnimation), &RenderSquaredAnimation);
     for (std::size_t n = 1; n < sets.size(); ++n) {
         EXPECT_NE(sets[n]->mapStates, nullptr) << sets[n]->name;
-        for (const std::int32_t type : {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation})
+        for (const std::int32_t type :
+             {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation})
             EXPECT_NE(KernelFor(*sets[n], type), nullptr) << sets[n]->name << " " << type;
         if (sets[n]->supported()) {
-            EXPECT_TRUE(sets[n - 1]->supported()) << sets[n]->name << " without " << sets[n - 1]->name;
+            EXPECT_TRUE(sets[n - 1]->supported())
+                << sets[n]->name << " without " << sets[n - 1]->name;
         }
     }
 }
@@ -103,7 +112,8 @@ TEST(InstructionSetTable, ReferenceFirstAndEachSetNeedsTheOnesBefore) {
 // expects (it runs this suite under emulated CPUs too), or else the CPU's own flags.
 TEST(InstructionSetTable, DispatchTakesTheNewestSetTheMachineHas) {
     const std::optional<std::string> expected = test::ExpectedInstructionSet();
-    if (!expected) GTEST_SKIP() << "this machine's CPU flags cannot be read";
+    if (!expected)
+        GTEST_SKIP() << "this machine's CPU flags cannot be read";
     EXPECT_EQ(std::string(FastestInstructionSet().name), *expected);
 }
 

@@ -28,12 +28,14 @@ struct Rect {
     std::int32_t x, y, width, height;
 };
 
-constexpr std::int32_t kNoiseTypes[] = {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation};
+constexpr std::int32_t kNoiseTypes[] = {kUniformRandom, kSquaredRandom, kUniformAnimation,
+                                        kSquaredAnimation};
 
 std::string Describe(const NoiseControls& c) {
     std::ostringstream text;
-    text << "noise " << c.noiseType << ", amount " << c.amount << ", alpha mode " << c.alphaMode << ", overflow "
-         << c.overflowMode << ", angle " << c.angle << (c.cycle ? ", cycling " : ", not cycling ") << c.revolutions;
+    text << "noise " << c.noiseType << ", amount " << c.amount << ", alpha mode " << c.alphaMode
+         << ", overflow " << c.overflowMode << ", angle " << c.angle
+         << (c.cycle ? ", cycling " : ", not cycling ") << c.revolutions;
     return text.str();
 }
 
@@ -46,13 +48,16 @@ std::string Describe(const Rect& r) {
 // Controls as a host sends them: any angle, cycling on or off, every mode (and one
 // outside the popups, which copies).
 NoiseControls RandomControls(std::int32_t noiseType, std::mt19937& random) {
-    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    auto pick = [&](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
     NoiseControls controls{};
     controls.noiseType = noiseType;
     controls.amount = std::uniform_real_distribution<float>(0.01f, 1.5f)(random);
     controls.alphaMode = pick(0, 12) == 0 ? 0 : pick(kAlphaAdd, kAlphaEdges);
     controls.overflowMode = pick(kOverflowClip, kOverflowWrap);
-    controls.angle = static_cast<std::int32_t>(std::uniform_int_distribution<std::uint32_t>()(random));
+    controls.angle =
+        static_cast<std::int32_t>(std::uniform_int_distribution<std::uint32_t>()(random));
     controls.cycle = pick(0, 1) == 1;
     controls.revolutions = pick(1, 88);
     return controls;
@@ -61,31 +66,36 @@ NoiseControls RandomControls(std::int32_t noiseType, std::mt19937& random) {
 // One frame's source, the reference's render of it whole, and the block the windows
 // are rendered into (the same random bytes the reference started from).
 class Frame {
-public:
+  public:
     Frame(const FrameShape& shape, const NoiseControls& controls, std::mt19937& random)
-        : shape_(shape), controls_(controls), source_(shape, random), blank_(shape, random), expected_(blank_) {
+        : shape_(shape), controls_(controls), source_(shape, random), blank_(shape, random),
+          expected_(blank_) {
         const InstructionSetInfo& reference = *InstructionSets()[0];
-        EXPECT_EQ(RenderNoiseImage(controls, source_.source(), expected_.view(), reference), RenderOutcome::Rendered);
+        EXPECT_EQ(RenderNoiseImage(controls, source_.source(), expected_.view(), reference),
+                  RenderOutcome::Rendered);
     }
 
     // Renders `windows` on `set` into a copy of the blank block, in the order given;
     // `partial` is the block holding the expected bytes where those windows are and
     // the blank bytes elsewhere (the expected block itself when they tile the frame).
-    void ExpectWindows(const InstructionSetInfo& set, const std::vector<Rect>& windows, const GuardedFrame& partial,
-                       const std::string& what) const {
+    void ExpectWindows(const InstructionSetInfo& set, const std::vector<Rect>& windows,
+                       const GuardedFrame& partial, const std::string& what) const {
         GuardedFrame actual(blank_);
         for (const Rect& r : windows) {
             const ImageView output = Window(actual.view(), r);
             const SourceView from = Window(source_.source(), r);
             const FrameWindow window{r.x, r.y, shape_.width, shape_.height};
-            ASSERT_EQ(RenderNoiseWindow(controls_, from, output, window, set), RenderOutcome::Rendered)
+            ASSERT_EQ(RenderNoiseWindow(controls_, from, output, window, set),
+                      RenderOutcome::Rendered)
                 << set.name << ", " << Describe(r);
         }
         const std::ptrdiff_t at = actual.FirstDifference(partial);
-        EXPECT_EQ(at, -1) << set.name << ", " << what << ", frame " << shape_.width << "x" << shape_.height
+        EXPECT_EQ(at, -1) << set.name << ", " << what << ", frame " << shape_.width << "x"
+                          << shape_.height
                           << (shape_.alpha == AlphaPosition::Last ? " alpha last" : " alpha first")
                           << (shape_.bottomUp ? " bottom-up" : "") << ", " << Describe(controls_)
-                          << (windows.size() == 1 ? ", window " + Describe(windows[0]) : std::string());
+                          << (windows.size() == 1 ? ", window " + Describe(windows[0])
+                                                  : std::string());
     }
 
     // The blank block with the expected bytes copied in at `r`.
@@ -94,7 +104,8 @@ public:
         const ImageView to = Window(partial.view(), r);
         const SourceView from = Window(expected_.source(), r);
         for (std::int32_t y = 0; y < r.height; ++y)
-            std::memcpy(RowAddress(to, y), RowAddress(from, y), static_cast<std::size_t>(r.width) * kPixelBytes);
+            std::memcpy(RowAddress(to, y), RowAddress(from, y),
+                        static_cast<std::size_t>(r.width) * kPixelBytes);
         return partial;
     }
 
@@ -102,11 +113,11 @@ public:
 
     template <class Byte>
     static BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, const Rect& r) {
-        return {RowAddress(frame, r.y) + static_cast<std::size_t>(r.x) * kPixelBytes, frame.rowBytes, r.width, r.height,
-                frame.alpha};
+        return {RowAddress(frame, r.y) + static_cast<std::size_t>(r.x) * kPixelBytes,
+                frame.rowBytes, r.width, r.height, frame.alpha};
     }
 
-private:
+  private:
     FrameShape shape_;
     NoiseControls controls_;
     GuardedFrame source_;
@@ -115,22 +126,25 @@ private:
 };
 
 // Cuts 0 .. size into pieces: at every position, or at random ones.
-std::vector<std::int32_t> Cuts(std::int32_t size, std::int32_t step, bool randomCuts, std::mt19937& random) {
+std::vector<std::int32_t> Cuts(std::int32_t size, std::int32_t step, bool randomCuts,
+                               std::mt19937& random) {
     std::vector<std::int32_t> cuts = {0};
     while (cuts.back() < size) {
-        const std::int32_t piece = randomCuts ? std::uniform_int_distribution<std::int32_t>(1, step)(random) : step;
+        const std::int32_t piece =
+            randomCuts ? std::uniform_int_distribution<std::int32_t>(1, step)(random) : step;
         cuts.push_back(std::min(size, cuts.back() + piece));
     }
     return cuts;
 }
 
 // The tiles of a grid, in a random order: no tile may depend on another's having run.
-std::vector<Rect> Tiling(const std::vector<std::int32_t>& columns, const std::vector<std::int32_t>& rows,
-                         std::mt19937& random) {
+std::vector<Rect> Tiling(const std::vector<std::int32_t>& columns,
+                         const std::vector<std::int32_t>& rows, std::mt19937& random) {
     std::vector<Rect> tiles;
     for (std::size_t j = 0; j + 1 < rows.size(); ++j)
         for (std::size_t i = 0; i + 1 < columns.size(); ++i)
-            tiles.push_back({columns[i], rows[j], columns[i + 1] - columns[i], rows[j + 1] - rows[j]});
+            tiles.push_back(
+                {columns[i], rows[j], columns[i + 1] - columns[i], rows[j + 1] - rows[j]});
     std::shuffle(tiles.begin(), tiles.end(), random);
     return tiles;
 }
@@ -138,9 +152,9 @@ std::vector<Rect> Tiling(const std::vector<std::int32_t>& columns, const std::ve
 struct TilingCase {
     const char* name;
     std::int32_t width, height;
-    std::int32_t tileWidth, tileHeight;  // the largest piece, with random cuts
+    std::int32_t tileWidth, tileHeight; // the largest piece, with random cuts
     bool randomCuts;
-    bool packed = false;  // rows without padding, in the frame's own order
+    bool packed = false; // rows without padding, in the frame's own order
 };
 
 // Frames wider than two of the widest window any set walks, so rows end in every kind
@@ -162,7 +176,8 @@ const TilingCase kTilings[] = {
 std::vector<const InstructionSetInfo*> SetsOnThisCpu() {
     std::vector<const InstructionSetInfo*> sets;
     for (const InstructionSetInfo* set : InstructionSets())
-        if (set->supported()) sets.push_back(set);
+        if (set->supported())
+            sets.push_back(set);
     return sets;
 }
 
@@ -177,12 +192,13 @@ TEST(RenderNoiseWindow, TilingsAssembleTheWholeFrame) {
                     shape.bottomUp = std::uniform_int_distribution<int>(0, 1)(random) == 1;
                 }
                 const Frame frame(shape, RandomControls(type, random), random);
-                const std::vector<Rect> tiles =
-                    Tiling(Cuts(tiling.width, tiling.tileWidth, tiling.randomCuts, random),
-                           Cuts(tiling.height, tiling.tileHeight, tiling.randomCuts, random), random);
+                const std::vector<Rect> tiles = Tiling(
+                    Cuts(tiling.width, tiling.tileWidth, tiling.randomCuts, random),
+                    Cuts(tiling.height, tiling.tileHeight, tiling.randomCuts, random), random);
                 for (const InstructionSetInfo* set : SetsOnThisCpu()) {
                     frame.ExpectWindows(*set, tiles, frame.expected(), tiling.name);
-                    if (HasFailure()) return;
+                    if (HasFailure())
+                        return;
                 }
             }
         }
@@ -200,11 +216,16 @@ TEST(RenderNoiseWindow, RandomWindowsTouchOnlyTheirPixels) {
             const Frame frame(shape, RandomControls(type, random), random);
             for (int n = 0; n < 40; ++n) {
                 auto span = [&](std::int32_t size, std::int32_t& from, std::int32_t& length) {
-                    std::int32_t a = std::uniform_int_distribution<std::int32_t>(0, size - 1)(random);
-                    std::int32_t b = std::uniform_int_distribution<std::int32_t>(0, size - 1)(random);
-                    if (a > b) std::swap(a, b);
-                    if (std::uniform_int_distribution<int>(0, 2)(random) == 0) a = 0;
-                    if (std::uniform_int_distribution<int>(0, 2)(random) == 0) b = size - 1;
+                    std::int32_t a =
+                        std::uniform_int_distribution<std::int32_t>(0, size - 1)(random);
+                    std::int32_t b =
+                        std::uniform_int_distribution<std::int32_t>(0, size - 1)(random);
+                    if (a > b)
+                        std::swap(a, b);
+                    if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+                        a = 0;
+                    if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+                        b = size - 1;
                     from = a;
                     length = b - a + 1;
                 };
@@ -214,7 +235,8 @@ TEST(RenderNoiseWindow, RandomWindowsTouchOnlyTheirPixels) {
                 const GuardedFrame partial = frame.ExpectedAt(r);
                 for (const InstructionSetInfo* set : SetsOnThisCpu()) {
                     frame.ExpectWindows(*set, {r}, partial, "random window");
-                    if (HasFailure()) return;
+                    if (HasFailure())
+                        return;
                 }
             }
         }
@@ -226,7 +248,8 @@ TEST(RenderNoiseWindow, RandomWindowsTouchOnlyTheirPixels) {
 // stepping in StreamJumpTest).
 TEST(RenderNoiseWindow, FarIntoALargeFrameEverySetAgrees) {
     std::mt19937 random(22);
-    const FrameWindow windows[] = {{99'990, 69'997, 100'000, 70'000}, {0, 46'341, 46'341, 46'344},
+    const FrameWindow windows[] = {{99'990, 69'997, 100'000, 70'000},
+                                   {0, 46'341, 46'341, 46'344},
                                    {2'147'483'000, 1, 2'147'483'647, 4}};
     for (const std::int32_t type : kNoiseTypes) {
         for (const FrameWindow& window : windows) {
@@ -235,13 +258,15 @@ TEST(RenderNoiseWindow, FarIntoALargeFrameEverySetAgrees) {
             const GuardedFrame source(shape, random);
             const GuardedFrame blank(shape, random);
             GuardedFrame expected(blank);
-            ASSERT_EQ(RenderNoiseWindow(controls, source.source(), expected.view(), window, *InstructionSets()[0]),
+            ASSERT_EQ(RenderNoiseWindow(controls, source.source(), expected.view(), window,
+                                        *InstructionSets()[0]),
                       RenderOutcome::Rendered);
             for (const InstructionSetInfo* set : SetsOnThisCpu()) {
                 GuardedFrame actual(blank);
                 ASSERT_EQ(RenderNoiseWindow(controls, source.source(), actual.view(), window, *set),
                           RenderOutcome::Rendered);
-                EXPECT_EQ(actual.FirstDifference(expected), -1) << set->name << ", " << Describe(controls);
+                EXPECT_EQ(actual.FirstDifference(expected), -1)
+                    << set->name << ", " << Describe(controls);
             }
         }
     }
@@ -256,8 +281,10 @@ TEST(RenderNoiseWindow, TheWholeFrameIsRenderNoiseImage) {
         const GuardedFrame source(shape, random);
         const GuardedFrame blank(shape, random);
         GuardedFrame whole(blank), window(blank);
-        ASSERT_EQ(RenderNoiseImage(controls, source.source(), whole.view()), RenderOutcome::Rendered);
-        ASSERT_EQ(RenderNoiseWindow(controls, source.source(), window.view(), {0, 0, shape.width, shape.height}),
+        ASSERT_EQ(RenderNoiseImage(controls, source.source(), whole.view()),
+                  RenderOutcome::Rendered);
+        ASSERT_EQ(RenderNoiseWindow(controls, source.source(), window.view(),
+                                    {0, 0, shape.width, shape.height}),
                   RenderOutcome::Rendered);
         EXPECT_EQ(window.FirstDifference(whole), -1) << Describe(controls);
     }
@@ -268,7 +295,7 @@ TEST(RenderNoiseWindow, TheWholeFrameIsRenderNoiseImage) {
 // whole frame.
 TEST(RenderNoiseWindow, WindowsOutsideTheFrameOrEmptyWriteNothing) {
     struct Case {
-        Rect output;  // the view's size; x, y place it in the frame
+        Rect output; // the view's size; x, y place it in the frame
         std::int32_t frameWidth, frameHeight;
         float amount;
         RenderOutcome outcome;
@@ -306,9 +333,12 @@ TEST(RenderNoiseWindow, WindowsOutsideTheFrameOrEmptyWriteNothing) {
                 NoiseControls controls = RandomControls(type, random);
                 controls.amount = c.amount;
                 const FrameWindow window{c.output.x, c.output.y, c.frameWidth, c.frameHeight};
-                EXPECT_EQ(RenderNoiseWindow(controls, source.source(), output, window, *set), c.outcome)
-                    << set->name << ", " << Describe(c.output) << " in " << c.frameWidth << "x" << c.frameHeight;
-                EXPECT_EQ(actual.FirstDifference(blank), -1) << set->name << ", " << Describe(c.output);
+                EXPECT_EQ(RenderNoiseWindow(controls, source.source(), output, window, *set),
+                          c.outcome)
+                    << set->name << ", " << Describe(c.output) << " in " << c.frameWidth << "x"
+                    << c.frameHeight;
+                EXPECT_EQ(actual.FirstDifference(blank), -1)
+                    << set->name << ", " << Describe(c.output);
             }
         }
     }

@@ -35,7 +35,8 @@ constexpr Size kLargeFrame = {509, 257};
 
 // 16.16 degrees: 0, 45, -30.5, just past 90, 1000.25, the magnitude whose phase
 // position wraps negative, and an arbitrary negative word.
-constexpr std::int32_t kAngles[] = {0, 2949120, -1998848, 5898241, 65552384, 2135687168, -123456789};
+constexpr std::int32_t kAngles[] = {0,        2949120,    -1998848,  5898241,
+                                    65552384, 2135687168, -123456789};
 
 struct Cycle {
     bool on;
@@ -49,7 +50,7 @@ constexpr double kPercents[] = {37.0, 100.0, 250.0};
 
 // FNV-1a, 64 bits.
 class Digest {
-public:
+  public:
     void Add(const std::uint8_t* bytes, std::size_t count) {
         for (std::size_t n = 0; n < count; ++n) {
             hash_ ^= bytes[n];
@@ -65,20 +66,22 @@ public:
         return text.str();
     }
 
-private:
+  private:
     std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
 // A packed frame whose pixel n has the alpha 37 n + 11 (mod 256: every value within
 // 256 pixels) and colour bytes that differ from pixel to pixel.
 std::vector<std::uint8_t> SourcePixels(const Size& size, AlphaPosition alpha) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width) * size.height * kPixelBytes);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width) * size.height *
+                                    kPixelBytes);
     const std::size_t alphaByte = alpha == AlphaPosition::First ? 0 : kPixelBytes - 1;
     for (std::size_t n = 0; n < bytes.size() / kPixelBytes; ++n) {
         std::uint8_t* pixel = &bytes[n * kPixelBytes];
         std::uint8_t colour = static_cast<std::uint8_t>(n * 7 + 3);
         for (std::size_t c = 0; c < kPixelBytes; ++c) {
-            if (c == alphaByte) continue;
+            if (c == alphaByte)
+                continue;
             pixel[c] = colour;
             colour = static_cast<std::uint8_t>(colour * 5 + 1);
         }
@@ -102,7 +105,8 @@ std::vector<Scenario> Scenarios() {
     for (const Size& size : kSizes)
         for (const std::int32_t angle : kAngles)
             for (const Cycle& cycle : kCycles)
-                for (const double percent : kPercents) scenarios.push_back({size, angle, cycle, percent});
+                for (const double percent : kPercents)
+                    scenarios.push_back({size, angle, cycle, percent});
     for (const double percent : kPercents)
         for (const std::int32_t angle : {kAngles[1], kAngles[4]})
             scenarios.push_back({kLargeFrame, angle, kCycles[2], percent});
@@ -123,16 +127,25 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
                         const std::vector<std::uint8_t> source = SourcePixels(s.size, position);
                         std::vector<std::uint8_t> output(source.size(), 0x5C);
                         const std::int64_t rowBytes = std::int64_t{s.size.width} * kPixelBytes;
-                        const SourceView from{source.data(), rowBytes, s.size.width, s.size.height, position};
-                        const ImageView to{output.data(), rowBytes, s.size.width, s.size.height, position};
-                        const NoiseControls controls{noise.value,    CurrentAmount(s.percent), alphaMode.value,
-                                                     overflow.value, s.angle,                  s.cycle.on,
+                        const SourceView from{source.data(), rowBytes, s.size.width, s.size.height,
+                                              position};
+                        const ImageView to{output.data(), rowBytes, s.size.width, s.size.height,
+                                           position};
+                        const NoiseControls controls{noise.value,
+                                                     CurrentAmount(s.percent),
+                                                     alphaMode.value,
+                                                     overflow.value,
+                                                     s.angle,
+                                                     s.cycle.on,
                                                      s.cycle.revolutions};
-                        EXPECT_EQ(RenderNoiseImage(controls, from, to, set), RenderOutcome::Rendered);
+                        EXPECT_EQ(RenderNoiseImage(controls, from, to, set),
+                                  RenderOutcome::Rendered);
                         digest.Add(output.data(), output.size());
                     }
-                    lines.push_back(std::string(noise.text) + ", " + std::string(alphaMode.text) + ", " + std::string(overflow.text) + ", alpha " +
-                                    (position == AlphaPosition::First ? "first" : "last") + ": " + digest.Hex());
+                    lines.push_back(std::string(noise.text) + ", " + std::string(alphaMode.text) +
+                                    ", " + std::string(overflow.text) + ", alpha " +
+                                    (position == AlphaPosition::First ? "first" : "last") + ": " +
+                                    digest.Hex());
                 }
             }
         }
@@ -141,15 +154,16 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
 }
 
 struct ReviewedFile {
-    std::vector<std::string> header;             // the comment lines, kept on regeneration
-    std::map<std::string, std::string> digests;  // combination -> digest
+    std::vector<std::string> header;            // the comment lines, kept on regeneration
+    std::map<std::string, std::string> digests; // combination -> digest
 };
 
 ReviewedFile ReadReviewedFile() {
     ReviewedFile file;
     std::ifstream in(SPEKLOR_GOLDEN_FILE);
     for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         if (line[0] == '#') {
             file.header.push_back(line);
             continue;
@@ -165,7 +179,8 @@ class GoldenDigests : public testing::TestWithParam<const InstructionSetInfo*> {
 
 TEST_P(GoldenDigests, MatchTheReviewedFile) {
     const InstructionSetInfo& set = *GetParam();
-    if (!set.supported()) GTEST_SKIP() << set.name << " is not supported by this CPU";
+    if (!set.supported())
+        GTEST_SKIP() << set.name << " is not supported by this CPU";
     const std::vector<std::string> computed = DigestLines(set);
     ReviewedFile file = ReadReviewedFile();
 
@@ -173,8 +188,10 @@ TEST_P(GoldenDigests, MatchTheReviewedFile) {
     const char* regenerate = std::getenv(kRegenerateVariable);
     if (regenerate != nullptr && *regenerate != '\0' && &set == InstructionSets()[0]) {
         std::ofstream out(SPEKLOR_GOLDEN_FILE, std::ios::trunc);
-        for (const std::string& line : file.header) out << line << '\n';
-        for (const std::string& line : computed) out << line << '\n';
+        for (const std::string& line : file.header)
+            out << line << '\n';
+        for (const std::string& line : computed)
+            out << line << '\n';
         ASSERT_TRUE(out.good()) << "cannot write " << SPEKLOR_GOLDEN_FILE;
         GTEST_SKIP() << "wrote " << computed.size() << " digests to " << SPEKLOR_GOLDEN_FILE;
     }
@@ -190,16 +207,18 @@ TEST_P(GoldenDigests, MatchTheReviewedFile) {
             ADD_FAILURE() << set.name << ": " << name << " is missing from the reviewed file";
             ++mismatches;
         } else if (reviewed->second != digest) {
-            ADD_FAILURE() << set.name << ": " << name << " renders " << digest << ", the reviewed file has "
-                          << reviewed->second;
+            ADD_FAILURE() << set.name << ": " << name << " renders " << digest
+                          << ", the reviewed file has " << reviewed->second;
             ++mismatches;
         }
-        if (reviewed != file.digests.end()) file.digests.erase(reviewed);
+        if (reviewed != file.digests.end())
+            file.digests.erase(reviewed);
     }
     for (const auto& [name, digest] : file.digests)
         ADD_FAILURE() << "the reviewed file lists " << name << ", which the table no longer has";
     EXPECT_EQ(mismatches, 0u) << "of " << computed.size() << " combinations; regenerate with "
-                              << kRegenerateVariable << "=1 only after reviewing why the bytes moved";
+                              << kRegenerateVariable
+                              << "=1 only after reviewing why the bytes moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoldenDigests, testing::ValuesIn(InstructionSets()),
