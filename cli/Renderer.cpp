@@ -127,54 +127,182 @@ void RunWatched(unsigned threads, const std::function<void()>& work,
         t.join();
 }
 
-} // namespace
+// One run of RenderSequence: what its steps share, and the steps. The first failure
+// stops the frames still to start and is what the run throws; an interrupt ends the
+// program from the watching thread through abandon().
+class SequenceRun {
+  public:
+    SequenceRun(const ModuleSession& session, const SequencePlan& plan,
+                const RenderSettings& settings)
+        : session_(session), plan_(plan), settings_(settings), count_(plan.jobs.size()),
+          threads_(ThreadsWanted(settings.threads)), workers_(WorkersFor(threads_, count_)),
+          budget_(MemoryBudget::ForThisMachine()),
+          progress_(static_cast<int>(count_), settings.progress, settings.progressLabel),
+          inPlace_(count_), sheetTiles_(plan.contactSheet.empty() ? 0 : count_),
+          gifFrames_(plan.gif.empty() ? 0 : count_), tileSide_(SheetTileSide(count_)),
+          gifSide_(PreviewSide(count_, settings.gifMaxSide)) {}
 
-ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan,
-                             const RenderSettings& settings) {
-    // From here on a signal is ours to act on: the staged files go before the program ends.
-    const InterruptWatch watch;
-    if (Interrupted())
-        throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    ClampedValues run() {
+        if (plan_.stillInput) {
+            LimitLibraryThreads(threads_ - 1);
+            watched(1, [&] { still_ = ReadImage(plan_.jobs.front().input); });
+            budget_.keep(ImageBytes(still_.image));
+        }
+        clamped_ = still_.clamped;
 
-    const std::size_t count = plan.jobs.size();
-    const unsigned threads = ThreadsWanted(settings.threads);
-    const unsigned workers = WorkersFor(threads, count);
-    MemoryBudget budget = MemoryBudget::ForThisMachine();
-    StagedOutput staged;
-    Progress progress(static_cast<int>(count), settings.progress, settings.progressLabel);
-    // The frames in place under their own names: with commitEachFrame, those finished.
-    std::vector<std::atomic<bool>> inPlace(count);
-    auto notWritten = [&] {
+        LimitLibraryThreads(threads_ - workers_);
+        watched(workers_, [&] { renderFrames(); });
+        if (Interrupted())
+            throw CliError(kExitInterrupted, interruptedMessage());
+
+        checkGifFrames();
+        // The previews are written while this thread watches, as the frames were.
+        LimitLibraryThreads(threads_ - 1);
+        watched(1, [&] { writePreviews(); });
+        // Once the renames have begun they are finished: a signal during them changes nothing.
+        if (Interrupted())
+            throw CliError(kExitInterrupted, interruptedMessage());
+        staged_.commit();
+        progress_.finish();
+        return clamped_;
+    }
+
+  private:
+    // Runs `step` on `threads` threads while this one watches for an interrupt; then
+    // throws the first failure, if any.
+    template <class Step> void watched(unsigned threads, Step&& step) {
+        RunWatched(
+            threads,
+            [&] {
+                try {
+                    step();
+                } catch (...) {
+                    fail();
+                }
+            },
+            [this] { abandon(); });
+        if (error_)
+            rethrow();
+    }
+
+    // One worker: frames taken in turn until none is left, one fails or a signal comes.
+    void renderFrames() {
+        // Each thread renders with values of its own: frames differ in angle.
+        standin::ControlSet values = session_.declared();
+        while (!failed_.load() && !Interrupted()) {
+            const std::size_t i = next_.fetch_add(1);
+            if (i >= count_ || !renderFrame(i, values))
+                return;
+        }
+    }
+
+    // False when the budget was closed while the frame waited for memory.
+    bool renderFrame(std::size_t i, standin::ControlSet& values) {
+        const FrameJob& job = plan_.jobs[i];
+        // The frame's own header says what it will cost, before anything is read.
+        const ImageSize size = plan_.stillInput
+                                   ? ImageSize{still_.image.width, still_.image.height, 8}
+                                   : ReadImageSize(job.input);
+        const MemoryBudget::Reservation reserved =
+            budget_.reserve(FrameCost(size, plan_.stillInput));
+        if (!reserved)
+            return false;
+        LoadedImage own;
+        if (!plan_.stillInput) {
+            own = ReadImage(job.input);
+            std::lock_guard lock(clampedMutex_);
+            clamped_ += own.clamped;
+        }
+        const LoadedImage& input = plan_.stillInput ? still_ : own;
+        ApplyControls(values, settings_.values, settings_.angle.at(job.place, plan_.listLength));
+        const ArgbImage rendered = session_.render(input.image, values);
+        if (!job.output.empty()) {
+            const StagedOutput::Held file = staged_.stageHeld(job.output);
+            WriteImage(job.output, file.path, rendered, &input.origin,
+                       settings_.compression ? &*settings_.compression : nullptr);
+            if (settings_.commitEachFrame)
+                staged_.publish(job.output, inPlace_[i]);
+        }
+        if (!sheetTiles_.empty()) {
+            sheetTiles_[i] = OverCheckerboard(rendered, tileSide_);
+            budget_.keep(ImageBytes(sheetTiles_[i]));
+        }
+        if (!gifFrames_.empty()) {
+            gifFrames_[i] = OverCheckerboard(rendered, gifSide_);
+            budget_.keep(ImageBytes(gifFrames_[i]));
+        }
+        progress_.frameDone();
+        return true;
+    }
+
+    void checkGifFrames() const {
+        for (const ArgbImage& f : gifFrames_) {
+            if (f.width != gifFrames_.front().width || f.height != gifFrames_.front().height) {
+                throw CliError(
+                    kExitRender,
+                    "cannot write '" + plan_.gif +
+                        "': the frames differ in size, which an animated GIF cannot hold");
+            }
+        }
+    }
+
+    void writePreviews() {
+        if (!gifFrames_.empty()) {
+            const StagedOutput::Held file = staged_.stageHeld(plan_.gif);
+            WriteAnimatedGif(plan_.gif, file.path, gifFrames_, settings_.framesPerSecond);
+        }
+        if (!sheetTiles_.empty()) {
+            const StagedOutput::Held file = staged_.stageHeld(plan_.contactSheet);
+            WriteImage(plan_.contactSheet, file.path, LayOutSheet(sheetTiles_));
+        }
+    }
+
+    // The frames not in place under their own names: with commitEachFrame, those not
+    // finished; otherwise every one.
+    std::vector<std::int32_t> notWritten() const {
         std::vector<std::int32_t> frames;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!inPlace[i].load())
-                frames.push_back(plan.jobs[i].frame);
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (!inPlace_[i].load())
+                frames.push_back(plan_.jobs[i].frame);
         }
         return frames;
-    };
+    }
+
     // What an interrupt leaves: nothing, or the frames finished.
-    auto interrupted = [&] {
+    std::string interruptedMessage() const {
         const std::vector<std::int32_t> missing = notWritten();
-        if (missing.size() == count)
+        if (missing.size() == count_)
             return std::string(kInterruptedMessage);
         return "interrupted; " + FramesNamed(missing) + " not written, the " +
-               std::to_string(count - missing.size()) + " finished are in place";
-    };
-    const std::function<void()> abandon = [&] {
-        staged.abandon();
-        progress.stop();
+               std::to_string(count_ - missing.size()) + " finished are in place";
+    }
+
+    [[noreturn]] void abandon() {
+        staged_.abandon();
+        progress_.stop();
         std::string what;
         try {
-            what = interrupted();
+            what = interruptedMessage();
         } catch (...) {
         }
-        ExitInterrupted(settings.command, what);
-    };
+        ExitInterrupted(settings_.command, what);
+    }
+
+    void fail() {
+        {
+            std::lock_guard lock(errorMutex_);
+            if (!error_)
+                error_ = std::current_exception();
+        }
+        failed_.store(true);
+        budget_.close();
+    }
+
     // A failed sequence names what it did not write, as a farm task's log must.
-    auto rethrow = [&](std::exception_ptr failure) {
-        if (plan.listLength > 1) {
+    [[noreturn]] void rethrow() const {
+        if (plan_.listLength > 1) {
             try {
-                std::rethrow_exception(failure);
+                std::rethrow_exception(error_);
             } catch (const CliError& e) {
                 const std::vector<std::int32_t> missing = notWritten();
                 if (!missing.empty()) {
@@ -185,140 +313,41 @@ ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& p
                 throw;
             }
         }
-        std::rethrow_exception(failure);
-    };
-
-    std::atomic<bool> failed{false};
-    std::mutex errorMutex;
-    std::exception_ptr error;
-    auto fail = [&] {
-        {
-            std::lock_guard lock(errorMutex);
-            if (!error)
-                error = std::current_exception();
-        }
-        failed.store(true);
-        budget.close();
-    };
-
-    LoadedImage still;
-    if (plan.stillInput) {
-        LimitLibraryThreads(threads - 1);
-        RunWatched(
-            1,
-            [&] {
-                try {
-                    still = ReadImage(plan.jobs.front().input);
-                } catch (...) {
-                    fail();
-                }
-            },
-            abandon);
-        if (error)
-            rethrow(error);
-        budget.keep(ImageBytes(still.image));
+        std::rethrow_exception(error_);
     }
-    ClampedValues clamped = still.clamped;
-    std::mutex clampedMutex;
 
-    std::vector<ArgbImage> sheetTiles(plan.contactSheet.empty() ? 0 : count);
-    std::vector<ArgbImage> gifFrames(plan.gif.empty() ? 0 : count);
-    const int tileSide = SheetTileSide(count);
-    const int gifSide = PreviewSide(count, settings.gifMaxSide);
-    std::atomic<std::size_t> next{0};
+    const ModuleSession& session_;
+    const SequencePlan& plan_;
+    const RenderSettings& settings_;
+    const std::size_t count_;
+    const unsigned threads_;
+    const unsigned workers_;
+    MemoryBudget budget_;
+    StagedOutput staged_;
+    Progress progress_;
+    std::vector<std::atomic<bool>> inPlace_; // with commitEachFrame, the frames renamed into place
+    LoadedImage still_;
+    ClampedValues clamped_;
+    std::mutex clampedMutex_;
+    std::vector<ArgbImage> sheetTiles_;
+    std::vector<ArgbImage> gifFrames_;
+    const int tileSide_;
+    const int gifSide_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex errorMutex_;
+    std::exception_ptr error_;
+};
 
-    auto work = [&] {
-        try {
-            // Each thread renders with values of its own: frames differ in angle.
-            standin::ControlSet values = session.declared();
-            while (!failed.load() && !Interrupted()) {
-                const std::size_t i = next.fetch_add(1);
-                if (i >= count)
-                    return;
-                const FrameJob& job = plan.jobs[i];
-                // The frame's own header says what it will cost, before anything is read.
-                const ImageSize size = plan.stillInput
-                                           ? ImageSize{still.image.width, still.image.height, 8}
-                                           : ReadImageSize(job.input);
-                const MemoryBudget::Reservation reserved =
-                    budget.reserve(FrameCost(size, plan.stillInput));
-                if (!reserved)
-                    return;
-                LoadedImage own;
-                if (!plan.stillInput) {
-                    own = ReadImage(job.input);
-                    std::lock_guard lock(clampedMutex);
-                    clamped += own.clamped;
-                }
-                const LoadedImage& input = plan.stillInput ? still : own;
-                ApplyControls(values, settings.values,
-                              settings.angle.at(job.place, plan.listLength));
-                const ArgbImage rendered = session.render(input.image, values);
-                if (!job.output.empty()) {
-                    const StagedOutput::Held file = staged.stageHeld(job.output);
-                    WriteImage(job.output, file.path, rendered, &input.origin,
-                               settings.compression ? &*settings.compression : nullptr);
-                    if (settings.commitEachFrame)
-                        staged.publish(job.output, inPlace[i]);
-                }
-                if (!sheetTiles.empty()) {
-                    sheetTiles[i] = OverCheckerboard(rendered, tileSide);
-                    budget.keep(ImageBytes(sheetTiles[i]));
-                }
-                if (!gifFrames.empty()) {
-                    gifFrames[i] = OverCheckerboard(rendered, gifSide);
-                    budget.keep(ImageBytes(gifFrames[i]));
-                }
-                progress.frameDone();
-            }
-        } catch (...) {
-            fail();
-        }
-    };
-    LimitLibraryThreads(threads - workers);
-    RunWatched(workers, work, abandon);
-    if (error)
-        rethrow(error);
+} // namespace
+
+ClampedValues RenderSequence(const ModuleSession& session, const SequencePlan& plan,
+                             const RenderSettings& settings) {
+    // From here on a signal is ours to act on: the staged files go before the program ends.
+    const InterruptWatch watch;
     if (Interrupted())
-        throw CliError(kExitInterrupted, interrupted());
-
-    if (!gifFrames.empty()) {
-        for (const ArgbImage& f : gifFrames) {
-            if (f.width != gifFrames.front().width || f.height != gifFrames.front().height) {
-                throw CliError(
-                    kExitRender,
-                    "cannot write '" + plan.gif +
-                        "': the frames differ in size, which an animated GIF cannot hold");
-            }
-        }
-    }
-    // The previews are written while this thread watches, as the frames were.
-    LimitLibraryThreads(threads - 1);
-    RunWatched(
-        1,
-        [&] {
-            try {
-                if (!gifFrames.empty()) {
-                    const StagedOutput::Held file = staged.stageHeld(plan.gif);
-                    WriteAnimatedGif(plan.gif, file.path, gifFrames, settings.framesPerSecond);
-                }
-                if (!sheetTiles.empty()) {
-                    const StagedOutput::Held file = staged.stageHeld(plan.contactSheet);
-                    WriteImage(plan.contactSheet, file.path, LayOutSheet(sheetTiles));
-                }
-            } catch (...) {
-                fail();
-            }
-        },
-        abandon);
-    if (error)
-        rethrow(error);
-    // Once the renames have begun they are finished: a signal during them changes nothing.
-    if (Interrupted())
-        throw CliError(kExitInterrupted, interrupted());
-    staged.commit();
-    progress.finish();
-    return clamped;
+        throw CliError(kExitInterrupted, std::string(kInterruptedMessage));
+    return SequenceRun(session, plan, settings).run();
 }
 
 } // namespace speklor::cli
