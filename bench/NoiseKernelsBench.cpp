@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/BenchMain.h"
+#include "bench/Frame.h"
 #include "bench/Timing.h"
 #include "render/ImageView.h"
 #include "render/InstructionSets.h"
@@ -33,23 +34,8 @@ namespace speklor {
 namespace {
 
 using bench::Clock;
+using bench::Frame;
 using bench::Seconds;
-
-// A frame as a host allocates it: rows packed, the first one cache-line aligned.
-struct Frame {
-    Frame(std::int32_t width, std::int32_t height)
-        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
-          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
-               AlphaPosition::First} {}
-    std::uint8_t* data() const { return storage.get(); }
-    SourceView source() const {
-        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
-    }
-    std::size_t bytes;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
-    ImageView view;
-};
 
 // The settings of the measurement: Add, Clip, Amount 50 %, angle 45 degrees.
 NoiseSettings BenchSettings(std::int32_t noiseType) {

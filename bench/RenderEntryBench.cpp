@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/BenchMain.h"
+#include "bench/Frame.h"
 #include "bench/Timing.h"
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
@@ -57,21 +58,7 @@ void OnePixel(benchmark::State& state, std::int32_t noiseType) {
 }
 
 using bench::Clock;
-
-// A frame as a host allocates it: rows packed, the first one cache-line aligned.
-struct Frame {
-    Frame(std::int32_t width, std::int32_t height)
-        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
-          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
-               AlphaPosition::First} {}
-    SourceView source() const {
-        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
-    }
-    std::size_t bytes;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
-    ImageView view;
-};
+using bench::Frame;
 
 template <class Byte>
 BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, std::int32_t x, std::int32_t y,
