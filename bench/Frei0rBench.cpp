@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "bench/ModuleControls.h"
+#include "bench/Timing.h"
 #include "effect/ParamIndex.h"
 #include "render/NoiseSettings.h"
 #include "standin/Effect.h"
@@ -26,11 +29,7 @@
 namespace speklor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
+using bench::Clock;
 
 // The filter's entry points, as a host resolves them.
 struct Filter {
@@ -72,16 +71,11 @@ void Frei0rBench(benchmark::State& state, std::int32_t noiseType, const char* no
     static const standin::ModuleLibrary module(SPEKLOR_MODULE_PATH);
     standin::Host host;
     standin::Effect effect(host, module, standin::Registration::Current);
-    if (effect.globalSetup().code != kNoError || effect.paramsSetup().code != kNoError) {
+    const std::optional<standin::ControlSet> values = bench::ModuleControls(effect, noiseType);
+    if (!values) {
         state.SkipWithError("the module did not set up");
         return;
     }
-    standin::ControlSet values = effect.controls();
-    values.setPopup(kParamNoise, noiseType);
-    values.setFloatSlider(kParamAmount, 50.0);
-    values.setPopup(kParamOriginalAlpha, 1);
-    values.setPopup(kParamOverflow, 1);
-    values.setAngle(kParamSeedOrPhase, 45 * 65536);
 
     void* instance = filter.construct(static_cast<unsigned>(width), static_cast<unsigned>(height));
     const auto setText = [&](int index, const char* text) {
@@ -116,24 +110,21 @@ void Frei0rBench(benchmark::State& state, std::int32_t noiseType, const char* no
     LayerImage out = in;
     out.data = moduleOut.data();
 
-    double moduleSeconds = 0;
-    double filterSeconds = 0;
+    bench::PhaseTimes moduleTimes;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        effect.render(in, out, values);
+        effect.render(in, out, *values);
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
         filter.update(instance, 0.0, reinterpret_cast<const std::uint32_t*>(filterIn.data()),
                       reinterpret_cast<std::uint32_t*>(filterOut.data()));
         benchmark::ClobberMemory();
         const Clock::time_point updated = Clock::now();
-        moduleSeconds += Seconds(start, rendered);
-        filterSeconds += Seconds(rendered, updated);
-        state.SetIterationTime(Seconds(rendered, updated));
+        state.SetIterationTime(moduleTimes.add(start, rendered, updated));
     }
     filter.destruct(instance);
-    state.counters["module_ms"] = moduleSeconds / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["x_module"] = filterSeconds / moduleSeconds;
+    state.counters["module_ms"] = moduleTimes.referenceMilliseconds(state);
+    state.counters["x_module"] = moduleTimes.ratio();
 }
 
 void Frames(benchmark::internal::Benchmark* b) {

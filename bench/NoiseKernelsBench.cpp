@@ -22,6 +22,9 @@
 
 #include <string>
 
+#include "bench/BenchMain.h"
+#include "bench/Frame.h"
+#include "bench/Timing.h"
 #include "render/ImageView.h"
 #include "render/InstructionSets.h"
 #include "render/NoiseSettings.h"
@@ -30,23 +33,9 @@
 namespace speklor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A frame as a host allocates it: rows packed, the first one cache-line aligned.
-struct Frame {
-    Frame(std::int32_t width, std::int32_t height)
-        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
-          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
-               AlphaPosition::First} {}
-    std::uint8_t* data() const { return storage.get(); }
-    SourceView source() const {
-        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
-    }
-    std::size_t bytes;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
-    ImageView view;
-};
+using bench::Clock;
+using bench::Frame;
+using bench::Seconds;
 
 // The settings of the measurement: Add, Clip, Amount 50 %, angle 45 degrees.
 NoiseSettings BenchSettings(std::int32_t noiseType) {
@@ -57,10 +46,6 @@ NoiseSettings BenchSettings(std::int32_t noiseType) {
     controls.overflowMode = kOverflowClip;
     controls.angle = 45 * 65536;
     return *MakeNoiseSettings(controls);
-}
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
 }
 
 // The core's clock now, from a chain of dependent additions (one per cycle on every
@@ -99,8 +84,7 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
     const NoiseKernel kernel = KernelFor(*set, noiseType);
     const SourceView from = source.source();
     const double gigahertz = CoreGigahertz();
-    double copySeconds = 0;
-    double renderSeconds = 0;
+    bench::PhaseTimes copy;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         std::memcpy(output.data(), source.data(), source.bytes);
@@ -109,14 +93,11 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
         kernel(&settings, &from, &output.view, {});
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
-        copySeconds += Seconds(start, copied);
-        renderSeconds += Seconds(copied, rendered);
-        state.SetIterationTime(Seconds(copied, rendered));
+        state.SetIterationTime(copy.add(start, copied, rendered));
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["memcpy_ms"] = copySeconds / iterations * 1e3;
-    state.counters["x_memcpy"] = renderSeconds / copySeconds;
-    CountCycles(state, renderSeconds, gigahertz, std::int64_t{width} * height);
+    state.counters["memcpy_ms"] = copy.referenceMilliseconds(state);
+    state.counters["x_memcpy"] = copy.ratio();
+    CountCycles(state, copy.measured, gigahertz, std::int64_t{width} * height);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(source.bytes));
 }
@@ -152,11 +133,7 @@ void Frames(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
     using namespace speklor;
     benchmark::RegisterBenchmark("MemcpyBench", MemcpyBench)->Apply(Frames);
-    const std::pair<const char*, std::int32_t> types[] = {{"UniformRandom", kUniformRandom},
-                                                          {"SquaredRandom", kSquaredRandom},
-                                                          {"UniformAnimation", kUniformAnimation},
-                                                          {"SquaredAnimation", kSquaredAnimation}};
-    for (const auto& [name, type] : types) {
+    for (const auto& [name, type] : bench::kNoiseTypes) {
         for (const InstructionSetInfo* set : InstructionSets()) {
             if (!set->supported())
                 continue;
@@ -166,10 +143,5 @@ int main(int argc, char** argv) {
                 ->UseManualTime();
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunRegisteredBenchmarks(argc, argv);
 }

@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 
+#include "bench/ModuleControls.h"
+#include "bench/Timing.h"
 #include "effect/ParamIndex.h"
 #include "render/NoiseSettings.h"
 #include "standin/Effect.h"
@@ -24,13 +27,9 @@
 namespace speklor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using namespace ofx;
 using namespace ofxtest;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
 
 const PluginBinary& Bundle() {
     static const PluginBinary binary(BuiltBundleBinary());
@@ -67,16 +66,11 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
     static const standin::ModuleLibrary module(SPEKLOR_MODULE_PATH);
     standin::Host moduleHost;
     standin::Effect effect(moduleHost, module, standin::Registration::Current);
-    if (effect.globalSetup().code != kNoError || effect.paramsSetup().code != kNoError) {
+    const std::optional<standin::ControlSet> values = bench::ModuleControls(effect, noiseType);
+    if (!values) {
         state.SkipWithError("the module did not set up");
         return;
     }
-    standin::ControlSet values = effect.controls();
-    values.setPopup(kParamNoise, noiseType);
-    values.setFloatSlider(kParamAmount, 50.0);
-    values.setPopup(kParamOriginalAlpha, 1);
-    values.setPopup(kParamOverflow, 1);
-    values.setAngle(kParamSeedOrPhase, 45 * 65536);
 
     OfxSetup ofx(width, height, noiseOption,
                  state.range(2) == 0 ? RowOrder::BottomUp : RowOrder::TopDown);
@@ -93,22 +87,20 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
     LayerImage out = in;
     out.data = moduleOut.data();
 
-    double moduleSeconds = 0, ofxSeconds = 0;
+    bench::PhaseTimes moduleTimes;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        effect.render(in, out, values);
+        effect.render(in, out, *values);
         benchmark::ClobberMemory();
         const Clock::time_point rendered = Clock::now();
         if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK)
             state.SkipWithError("Render failed");
         benchmark::ClobberMemory();
         const Clock::time_point done = Clock::now();
-        moduleSeconds += Seconds(start, rendered);
-        ofxSeconds += Seconds(rendered, done);
-        state.SetIterationTime(Seconds(rendered, done));
+        state.SetIterationTime(moduleTimes.add(start, rendered, done));
     }
-    state.counters["module_ms"] = moduleSeconds / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["x_module"] = ofxSeconds / moduleSeconds;
+    state.counters["module_ms"] = moduleTimes.referenceMilliseconds(state);
+    state.counters["x_module"] = moduleTimes.ratio();
 }
 
 void OfxTiles(benchmark::State& state) {
@@ -119,18 +111,16 @@ void OfxTiles(benchmark::State& state) {
         state.SkipWithError("the plug-in did not come up");
         return;
     }
-    double wholeSeconds = 0, tiledSeconds = 0;
+    bench::PhaseTimes whole;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         ofx.host.render(0.0, {0, 0, width, height});
-        const Clock::time_point whole = Clock::now();
+        const Clock::time_point rendered = Clock::now();
         ofx.host.renderTiles(0.0, {0, 0, width, height}, 256, 256, threads);
         const Clock::time_point tiled = Clock::now();
-        wholeSeconds += Seconds(start, whole);
-        tiledSeconds += Seconds(whole, tiled);
-        state.SetIterationTime(Seconds(whole, tiled));
+        state.SetIterationTime(whole.add(start, rendered, tiled));
     }
-    state.counters["x_one_thread"] = tiledSeconds / wholeSeconds;
+    state.counters["x_one_thread"] = whole.ratio();
 }
 
 void Frames(benchmark::internal::Benchmark* b) {

@@ -22,6 +22,9 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchMain.h"
+#include "bench/Frame.h"
+#include "bench/Timing.h"
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 #include "render/RenderNoiseImage.h"
@@ -54,26 +57,8 @@ void OnePixel(benchmark::State& state, std::int32_t noiseType) {
     }
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// A frame as a host allocates it: rows packed, the first one cache-line aligned.
-struct Frame {
-    Frame(std::int32_t width, std::int32_t height)
-        : bytes(static_cast<std::size_t>(width) * height * kPixelBytes),
-          storage(static_cast<std::uint8_t*>(std::aligned_alloc(64, bytes)), &std::free),
-          view{storage.get(), std::int64_t{width} * kPixelBytes, width, height,
-               AlphaPosition::First} {}
-    SourceView source() const {
-        return {view.data, view.rowBytes, view.width, view.height, view.alpha};
-    }
-    std::size_t bytes;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
-    ImageView view;
-};
+using bench::Clock;
+using bench::Frame;
 
 template <class Byte>
 BasicImageView<Byte> Window(const BasicImageView<Byte>& frame, std::int32_t x, std::int32_t y,
@@ -102,10 +87,8 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
                 visit(x, y, std::min(tile, width - x), rows);
         }
     };
-    double wholeSeconds = 0;
-    double tileSeconds = 0;
-    double wholeCopySeconds = 0;
-    double tileCopySeconds = 0;
+    bench::PhaseTimes whole;
+    bench::PhaseTimes wholeCopy;
     for (auto _ : state) {
         const Clock::time_point copyStart = Clock::now();
         std::memcpy(output.view.data, source.view.data, output.bytes);
@@ -120,13 +103,12 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
         });
         benchmark::ClobberMemory();
         const Clock::time_point tileCopied = Clock::now();
-        wholeCopySeconds += Seconds(copyStart, copied);
-        tileCopySeconds += Seconds(copied, tileCopied);
+        wholeCopy.add(copyStart, copied, tileCopied);
 
         const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(RenderNoiseImage(controls, from, output.view));
         benchmark::ClobberMemory();
-        const Clock::time_point whole = Clock::now();
+        const Clock::time_point rendered = Clock::now();
         eachTile([&](std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows) {
             benchmark::DoNotOptimize(RenderNoiseWindow(controls, Window(from, x, y, columns, rows),
                                                        Window(output.view, x, y, columns, rows),
@@ -134,13 +116,11 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
         });
         benchmark::ClobberMemory();
         const Clock::time_point tiled = Clock::now();
-        wholeSeconds += Seconds(start, whole);
-        tileSeconds += Seconds(whole, tiled);
-        state.SetIterationTime(Seconds(whole, tiled));
+        state.SetIterationTime(whole.add(start, rendered, tiled));
     }
-    state.counters["whole_ms"] = wholeSeconds / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["x_whole"] = tileSeconds / wholeSeconds;
-    state.counters["memcpy_x_whole"] = tileCopySeconds / wholeCopySeconds;
+    state.counters["whole_ms"] = whole.referenceMilliseconds(state);
+    state.counters["x_whole"] = whole.ratio();
+    state.counters["memcpy_x_whole"] = wholeCopy.ratio();
 }
 
 } // namespace
@@ -148,24 +128,15 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
 
 int main(int argc, char** argv) {
     using namespace speklor;
-    const std::pair<const char*, std::int32_t> types[] = {{"UniformRandom", kUniformRandom},
-                                                          {"SquaredRandom", kSquaredRandom},
-                                                          {"UniformAnimation", kUniformAnimation},
-                                                          {"SquaredAnimation", kSquaredAnimation}};
-    for (const auto& [name, type] : types) {
+    for (const auto& [name, type] : bench::kNoiseTypes) {
         benchmark::RegisterBenchmark((std::string("OnePixel/") + name).c_str(), OnePixel, type)
             ->Unit(benchmark::kNanosecond);
     }
-    for (const auto& [name, type] : types) {
+    for (const auto& [name, type] : bench::kNoiseTypes) {
         benchmark::RegisterBenchmark((std::string("Tiles/") + name).c_str(), Tiles, type)
             ->Args({3840, 2160, 64})
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunRegisteredBenchmarks(argc, argv);
 }

@@ -37,6 +37,20 @@ class Declarer {
     ParamDef def_{};
 };
 
+// A whole-number slider's value and limits from its control, each turned into the
+// slider's units by `convert`; the text buffers start empty.
+template <typename Convert>
+void FillSlider(SliderValue& s, const ControlSpec& control, Convert convert) {
+    s.value = convert(control.defaultValue);
+    s.textBuffer1[0] = '\0';
+    s.textBuffer2[0] = '\0';
+    s.validMin = convert(control.valid.low);
+    s.validMax = convert(control.valid.high);
+    s.sliderMin = convert(control.slider.low);
+    s.sliderMax = convert(control.slider.high);
+    s.defaultValue = convert(control.defaultValue);
+}
+
 void Popup(Declarer& d, std::int32_t id, StringId name, const ControlSpec& control,
            StringId choices) {
     ParamDef& def = d.def();
@@ -61,14 +75,7 @@ void DeclareAmount(Declarer& d, bool legacy) {
         const auto fixed = [](double percent) {
             return static_cast<std::int32_t>(percent / 100.0 * kParamFixedOne);
         };
-        s.value = fixed(kAmountControl.defaultValue);
-        s.textBuffer1[0] = '\0';
-        s.textBuffer2[0] = '\0';
-        s.validMin = fixed(kAmountControl.valid.low);
-        s.validMax = fixed(kAmountControl.valid.high);
-        s.sliderMin = fixed(kAmountControl.slider.low);
-        s.sliderMax = fixed(kAmountControl.slider.high);
-        s.defaultValue = fixed(kAmountControl.defaultValue);
+        FillSlider(s, kAmountControl, fixed);
         s.precision = 1;
         s.displayFlags = 1;
     } else {
@@ -133,16 +140,7 @@ void DeclareCycleRevolutions(Declarer& d, bool) {
     def.id = kParamCycleRevolutions;
     def.kind = ParamKind::IntSlider;
     d.name(StrCycleRevolutionsName);
-    SliderValue& s = def.u.slider;
-    const ControlSpec& revolutions = kCycleRevolutionsControl;
-    s.value = WholeValue(revolutions.defaultValue);
-    s.textBuffer1[0] = '\0';
-    s.textBuffer2[0] = '\0';
-    s.validMin = WholeValue(revolutions.valid.low);
-    s.validMax = WholeValue(revolutions.valid.high);
-    s.sliderMin = WholeValue(revolutions.slider.low);
-    s.sliderMax = WholeValue(revolutions.slider.high);
-    s.defaultValue = WholeValue(revolutions.defaultValue);
+    FillSlider(def.u.slider, kCycleRevolutionsControl, WholeValue);
 }
 
 // The name and flags stay as the slider left them.

@@ -73,6 +73,19 @@ OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot) noex
     return p.setInt(kOfxParamPropDefault, OptionOf(slot, DefaultChoice(slot)));
 }
 
+// A double parameter's kind, its default and valid range from its control, the range
+// its slider shows, and its hint.
+void SetDouble(const PropertyAccess& p, const char* doubleType, const ControlSpec& control,
+               double displayMin, double displayMax, const char* hint) noexcept {
+    p.setString(kOfxParamPropDoubleType, doubleType);
+    p.setDouble(kOfxParamPropDefault, control.defaultValue);
+    p.setDouble(kOfxParamPropMin, control.valid.low);
+    p.setDouble(kOfxParamPropMax, control.valid.high);
+    p.setDouble(kOfxParamPropDisplayMin, displayMin);
+    p.setDouble(kOfxParamPropDisplayMax, displayMax);
+    p.setString(kOfxParamPropHint, hint);
+}
+
 } // namespace
 
 OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept {
@@ -85,14 +98,8 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
         return status;
     {
         const ControlSpec& amount = Control(kAmountSlot);
-        const PropertyAccess p(*s.property, props);
-        p.setString(kOfxParamPropDoubleType, kOfxParamDoubleTypePlain);
-        p.setDouble(kOfxParamPropDefault, amount.defaultValue);
-        p.setDouble(kOfxParamPropMin, amount.valid.low);
-        p.setDouble(kOfxParamPropMax, amount.valid.high);
-        p.setDouble(kOfxParamPropDisplayMin, amount.slider.low);
-        p.setDouble(kOfxParamPropDisplayMax, amount.slider.high);
-        p.setString(kOfxParamPropHint, "strength in percent");
+        SetDouble(PropertyAccess(*s.property, props), kOfxParamDoubleTypePlain, amount,
+                  amount.slider.low, amount.slider.high, "strength in percent");
     }
 
     if ((status = DefineChoice(s, params, kOriginalAlphaSlot)) != kOfxStatOK)
@@ -102,20 +109,10 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
 
     if ((status = Define(s, params, kOfxParamTypeDouble, kAngleSlot, props)) != kOfxStatOK)
         return status;
-    {
-        const ControlSpec& angle = Control(kAngleSlot);
-        const PropertyAccess p(*s.property, props);
-        p.setString(kOfxParamPropDoubleType, kOfxParamDoubleTypeAngle);
-        p.setDouble(kOfxParamPropDefault, angle.defaultValue);
-        p.setDouble(kOfxParamPropMin, angle.valid.low);
-        p.setDouble(kOfxParamPropMax, angle.valid.high);
-        p.setDouble(kOfxParamPropDisplayMin, 0.0);
-        p.setDouble(kOfxParamPropDisplayMax, kTurnDegrees);
-        p.setString(
-            kOfxParamPropHint,
-            "degrees: the Random Seed of the random types, the Noise Phase of the animated ones; "
-            "keyframe it from 0 to 360 with Cycle Noise on for a loop");
-    }
+    SetDouble(PropertyAccess(*s.property, props), kOfxParamDoubleTypeAngle, Control(kAngleSlot),
+              0.0, kTurnDegrees,
+              "degrees: the Random Seed of the random types, the Noise Phase of the animated ones; "
+              "keyframe it from 0 to 360 with Cycle Noise on for a loop");
 
     if ((status = Define(s, params, kOfxParamTypeBoolean, kCycleNoiseSlot, props)) != kOfxStatOK)
         return status;

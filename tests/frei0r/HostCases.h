@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "tests/frei0r/HostProgram.h"
-#include "tests/frei0r/ModuleRender.h"
+#include "tests/support/ModuleRender.h"
 
 namespace speklor::test {
 

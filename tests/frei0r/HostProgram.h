@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/frei0r/ModuleRender.h"
+#include "tests/support/ModuleRender.h"
 
 namespace speklor::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/frei0r/FilterLibrary.h"
-#include "tests/frei0r/ModuleRender.h"
+#include "tests/support/ModuleRender.h"
 
 namespace speklor::test {
 namespace {

@@ -3,11 +3,10 @@
 // sequence of actions from Load to Unload with nothing left held.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 
 #include "tests/ofx/Reference.h"
+#include "tests/support/DynamicSymbols.h"
 
 namespace speklor::ofxtest {
 namespace {
@@ -16,25 +15,10 @@ using namespace ofx;
 
 #ifndef _WIN32
 TEST(OfxBinary, ExportsExactlyTheTwoFunctions) {
-    const std::string command =
-        "'" SPEKLOR_NM "' -D --defined-only '" + BuiltBundleBinary() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
-    std::set<std::string> symbols;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string address, type, name;
-        if (fields >> address >> type >> name)
-            symbols.insert(name);
-    }
-    EXPECT_EQ(symbols, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"})) << output;
+    const test::SymbolListing listing = test::DefinedDynamicSymbols(BuiltBundleBinary());
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.names, (std::set<std::string>{"OfxGetNumberOfPlugins", "OfxGetPlugin"}))
+        << listing.output;
 }
 #endif
 

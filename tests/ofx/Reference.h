@@ -1,13 +1,13 @@
 // What the tests compare with: the module's own render (main_new through the stand-in
-// host, tests/frei0r/ModuleRender.h) of the same frame, and the plumbing between a
+// host, tests/support/ModuleRender.h) of the same frame, and the plumbing between a
 // top-down RGBA frame and the y-up images of the OpenFX host.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "tests/frei0r/ModuleRender.h"
 #include "tests/ofx/host/TestHost.h"
+#include "tests/support/ModuleRender.h"
 
 namespace speklor::ofxtest {
 

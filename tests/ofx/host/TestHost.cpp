@@ -36,6 +36,15 @@ Param* PA(OfxParamHandle h) {
     return reinterpret_cast<Param*>(h);
 }
 
+// What every suite's GetPropertySet answers: the set of the object behind a handle.
+template <typename Object, typename Handle>
+OfxStatus PropertiesOf(Handle h, OfxPropertySetHandle* props) {
+    if (h == nullptr || props == nullptr)
+        return kOfxStatErrBadHandle;
+    *props = reinterpret_cast<Object*>(h)->props.handle();
+    return kOfxStatOK;
+}
+
 bool IsIntegral(const std::string& type) {
     return type == kOfxParamTypeInteger || type == kOfxParamTypeBoolean ||
            type == kOfxParamTypeChoice;
@@ -75,12 +84,7 @@ OfxStatus ClipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHa
 }
 
 const OfxImageEffectSuiteV1 kImageEffectSuite{
-    [](OfxImageEffectHandle h, OfxPropertySetHandle* props) {
-        if (h == nullptr || props == nullptr)
-            return kOfxStatErrBadHandle;
-        *props = E(h)->props.handle();
-        return kOfxStatOK;
-    },
+    PropertiesOf<Effect, OfxImageEffectHandle>,
     [](OfxImageEffectHandle h, OfxParamSetHandle* params) {
         if (h == nullptr || params == nullptr)
             return kOfxStatErrBadHandle;
@@ -89,12 +93,7 @@ const OfxImageEffectSuiteV1 kImageEffectSuite{
     },
     ClipDefine,
     ClipGetHandle,
-    [](OfxImageClipHandle clip, OfxPropertySetHandle* props) {
-        if (clip == nullptr || props == nullptr)
-            return kOfxStatErrBadHandle;
-        *props = C(clip)->props.handle();
-        return kOfxStatOK;
-    },
+    PropertiesOf<Clip, OfxImageClipHandle>,
     [](OfxImageClipHandle clip, OfxTime, const OfxRectD*, OfxPropertySetHandle* image) {
         if (clip == nullptr || image == nullptr)
             return kOfxStatErrBadHandle;
@@ -190,18 +189,8 @@ const OfxParameterSuiteV1 kParameterSuite{
             *props = it->second->props.handle();
         return kOfxStatOK;
     },
-    [](OfxParamSetHandle set, OfxPropertySetHandle* props) {
-        if (set == nullptr || props == nullptr)
-            return kOfxStatErrBadHandle;
-        *props = PS(set)->props.handle();
-        return kOfxStatOK;
-    },
-    [](OfxParamHandle param, OfxPropertySetHandle* props) {
-        if (param == nullptr || props == nullptr)
-            return kOfxStatErrBadHandle;
-        *props = PA(param)->props.handle();
-        return kOfxStatOK;
-    },
+    PropertiesOf<ParamSet, OfxParamSetHandle>,
+    PropertiesOf<Param, OfxParamHandle>,
     ParamGetValue,
     ParamGetValueAtTime,
     UnsupportedAtTime,

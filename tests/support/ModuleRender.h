@@ -1,7 +1,7 @@
-// The reference every frei0r test compares with: the module's own render of a frame.
-// The RGBA frame is turned alpha-first, rendered by main_new of the built Speklor.kdx
-// through the stand-in host, and turned back, so equal bytes mean "the module's
-// output with alpha moved from first to last".
+// The reference the plug-in suites (frei0r, OpenFX) compare with: the module's own
+// render of a frame. The RGBA frame is turned alpha-first, rendered by main_new of the
+// built Speklor.kdx through the stand-in host, and turned back, so equal bytes mean
+// "the module's output with alpha moved from first to last".
 #pragma once
 
 #include <cstdint>

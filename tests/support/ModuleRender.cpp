@@ -1,4 +1,4 @@
-#include "tests/frei0r/ModuleRender.h"
+#include "tests/support/ModuleRender.h"
 
 #include <stdexcept>
 

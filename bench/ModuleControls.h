@@ -1,0 +1,28 @@
+// The module set up in a stand-in host with the kernels benchmark's settings (Add, Clip,
+// Amount 50 %, angle 45 degrees), for the benchmarks that compare a plug-in with it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "effect/ParamIndex.h"
+#include "host/Codes.h"
+#include "standin/Effect.h"
+
+namespace speklor::bench {
+
+// The control values to render with; none when the module did not set up.
+inline std::optional<standin::ControlSet> ModuleControls(standin::Effect& effect,
+                                                         std::int32_t noiseType) {
+    if (effect.globalSetup().code != kNoError || effect.paramsSetup().code != kNoError)
+        return std::nullopt;
+    standin::ControlSet values = effect.controls();
+    values.setPopup(kParamNoise, noiseType);
+    values.setFloatSlider(kParamAmount, 50.0);
+    values.setPopup(kParamOriginalAlpha, 1);
+    values.setPopup(kParamOverflow, 1);
+    values.setAngle(kParamSeedOrPhase, 45 * 65536);
+    return values;
+}
+
+} // namespace speklor::bench
