@@ -9,7 +9,7 @@
 //
 // After the panel has loaded as for a new filter, each --do runs in the panel's own
 // scope (its ids are at hand: `amountSlider.value = 40`), as a user's edit would. Then
-// the filter's eight parameters are written to --values (one `index=value` a line, as
+// the filter's nine parameters are written to --values (one `index=value` a line, as
 // MLT prints them), the project (a colour clip carrying the filter, MLT XML written by
 // MLT's xml consumer, the filter tagged for the panel as Shotcut tags it) to OUT.mlt,
 // and with --grab a picture of the panel to PNG.
@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
 
     if (!valuesFile.isEmpty()) {
         FILE* out = std::fopen(valuesFile.toUtf8().constData(), "w");
-        for (int i = 0; i < 8 && out; ++i) {
+        for (int i = 0; i < 9 && out; ++i) {
             const QString name = QString::number(i);
             std::fprintf(out, "%d=%s\n", i,
                          mltFilter.get(name.toUtf8().constData())

@@ -11,12 +11,12 @@ Metadata {
     mlt_service: 'frei0r.speklor'
     qml: 'ui.qml'
 
-    // Amount and Angle take keyframes; the filter's values are fractions (1 is 100 %)
-    // and turns (1 is 360°), which the panel shows as percent and degrees.
+    // Amount and Angle take keyframes: the filter's Amount is a fraction (1 is 100 %),
+    // which the panel shows as percent; its Angle Degrees is degrees, as shown.
     keyframes {
         allowAnimateIn: true
         allowAnimateOut: true
-        simpleProperties: ['1', '4']
+        simpleProperties: ['1', '8']
         parameters: [
             Parameter {
                 name: qsTr('Amount')
@@ -26,11 +26,11 @@ Metadata {
                 maximum: 1
             },
             Parameter {
-                name: qsTr('Angle (turns)')
-                property: '4'
+                name: qsTr('Angle')
+                property: '8'
                 isCurve: true
-                minimum: -10
-                maximum: 10
+                minimum: -3600
+                maximum: 3600
             }
         ]
     }

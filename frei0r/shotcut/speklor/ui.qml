@@ -1,10 +1,12 @@
 // The panel of the frei0r filter speklor.so. Parameters go by the filter's indices:
-// 0 Noise, 1 Amount (1 is 100 %), 2 Original Alpha, 3 Overflow, 4 Angle (turns),
-// 5 Speed (turns a second in MLT), 6 Cycle Noise, 7 Cycle Revolutions (n / 88).
+// 0 Noise, 1 Amount (1 is 100 %), 2 Original Alpha, 3 Overflow, 4 Angle (turns, kept
+// at 0), 5 Speed (turns a second in MLT), 6 Cycle Noise, 7 Cycle Revolutions (n / 88),
+// 8 Angle Degrees (added to Angle; the panel's Angle, in degrees as typed).
 // Choices are sent as the module's own texts. Numbers are sent as text that reads back
 // as the same double (String() gives the shortest such): MLT would print a number it
 // holds with 6 significant digits when the project is saved, so that 30° came back as
-// 0.0833333 turns and reached the filter as another angle than `--angle 30` gives.
+// 0.0833333 turns and reached the filter as another angle than `--angle 30` gives;
+// in degrees it keeps every angle typed with two decimals, and the keyframes show it.
 // MLT's `threads` is never set: sliced calls would repeat one slice's noise down the
 // frame.
 import QtQuick 2.12
@@ -19,7 +21,8 @@ Shotcut.KeyframableFilter {
     property string amount: '1'
     property string originalAlpha: '2'
     property string overflow: '3'
-    property string angle: '4'
+    property string angleTurns: '4'
+    property string angle: '8'
     property string speed: '5'
     property string cycleNoise: '6'
     property string cycleRevolutions: '7'
@@ -57,7 +60,7 @@ Shotcut.KeyframableFilter {
         overflowCombo.currentIndex = choiceIndex(overflowModel, filter.get(overflow));
         amountSlider.value = filter.getDouble(amount, position) * 100;
         amountKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(amount) > 0;
-        angleSlider.value = filter.getDouble(angle, position) * 360;
+        angleSlider.value = filter.getDouble(angle, position);
         angleKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(angle) > 0;
         speedSpinner.value = filter.getDouble(speed);
         cycleCheckBox.checked = filter.get(cycleNoise) === '1';
@@ -73,7 +76,7 @@ Shotcut.KeyframableFilter {
 
     function updateSimpleKeyframes() {
         updateFilter(amount, exact(amountSlider.value, 100), amountKeyframesButton, null);
-        updateFilter(angle, exact(angleSlider.value, 360), angleKeyframesButton, null);
+        updateFilter(angle, exact(angleSlider.value, 1), angleKeyframesButton, null);
     }
 
     function setDefaults() {
@@ -81,6 +84,7 @@ Shotcut.KeyframableFilter {
         filter.set(amount, String(amountDefault));
         filter.set(originalAlpha, originalAlphaDefault);
         filter.set(overflow, overflowDefault);
+        filter.set(angleTurns, '0');
         filter.set(angle, String(angleDefault));
         filter.set(speed, String(speedDefault));
         filter.set(cycleNoise, 0);
@@ -114,7 +118,7 @@ Shotcut.KeyframableFilter {
         Shotcut.Preset {
             id: preset
 
-            parameters: [noise, amount, originalAlpha, overflow, angle, speed, cycleNoise, cycleRevolutions]
+            parameters: [noise, amount, originalAlpha, overflow, angleTurns, speed, cycleNoise, cycleRevolutions, angle]
             Layout.columnSpan: 3
             onBeforePresetLoaded: resetSimpleKeyframes()
             onPresetSelected: {
@@ -256,11 +260,11 @@ Shotcut.KeyframableFilter {
             stepSize: 0.01
             decimals: 2
             suffix: ' °'
-            onValueChanged: updateFilter(angle, exact(value, 360), angleKeyframesButton, getPosition())
+            onValueChanged: updateFilter(angle, exact(value, 1), angleKeyframesButton, getPosition())
         }
 
         Shotcut.UndoButton {
-            onClicked: angleSlider.value = angleDefault * 360
+            onClicked: angleSlider.value = angleDefault
         }
 
         Shotcut.KeyframesButton {
@@ -268,7 +272,7 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, angle, exact(angleSlider.value, 360));
+                toggleKeyframes(checked, angle, exact(angleSlider.value, 1));
             }
         }
 
