@@ -102,13 +102,8 @@ void Frei0rBench(benchmark::State& state, std::int32_t noiseType, const char* no
     }
     std::memset(moduleOut.data(), 0, bytes);
     std::memset(filterOut.data(), 0, bytes);
-    LayerImage in{};
-    in.data = moduleIn.data();
-    in.rowBytes = width * 4;
-    in.width = width;
-    in.height = height;
-    LayerImage out = in;
-    out.data = moduleOut.data();
+    LayerImage in = bench::ModuleLayer(moduleIn.data(), width, height);
+    LayerImage out = bench::ModuleLayer(moduleOut.data(), width, height);
 
     bench::PhaseTimes moduleTimes;
     for (auto _ : state) {

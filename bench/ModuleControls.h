@@ -7,6 +7,7 @@
 
 #include "effect/ParamIndex.h"
 #include "host/Codes.h"
+#include "host/LayerImage.h"
 #include "standin/Effect.h"
 
 namespace speklor::bench {
@@ -23,6 +24,16 @@ inline std::optional<standin::ControlSet> ModuleControls(standin::Effect& effect
     values.setPopup(kParamOverflow, 1);
     values.setAngle(kParamSeedOrPhase, 45 * 65536);
     return values;
+}
+
+// A tightly packed width x height layer over `pixels`, as the module's host hands it.
+inline LayerImage ModuleLayer(std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
+    LayerImage layer{};
+    layer.data = pixels;
+    layer.rowBytes = width * 4;
+    layer.width = width;
+    layer.height = height;
+    return layer;
 }
 
 } // namespace speklor::bench

@@ -79,13 +79,8 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
         return;
     }
     std::vector<std::uint8_t> moduleIn(ofx.source.storage()), moduleOut(moduleIn.size());
-    LayerImage in{};
-    in.data = moduleIn.data();
-    in.rowBytes = width * 4;
-    in.width = width;
-    in.height = height;
-    LayerImage out = in;
-    out.data = moduleOut.data();
+    LayerImage in = bench::ModuleLayer(moduleIn.data(), width, height);
+    LayerImage out = bench::ModuleLayer(moduleOut.data(), width, height);
 
     bench::PhaseTimes moduleTimes;
     for (auto _ : state) {

@@ -45,6 +45,22 @@ OfxStatus PropertiesOf(Handle h, OfxPropertySetHandle* props) {
     return kOfxStatOK;
 }
 
+// What GetHandle answers for a clip or a parameter: the object named `name` in `objects`
+// and, when asked, its property set.
+template <typename Handle, typename Objects>
+OfxStatus HandleByName(const Objects& objects, const char* name, Handle* handle,
+                       OfxPropertySetHandle* props) {
+    if (name == nullptr || handle == nullptr)
+        return kOfxStatErrBadHandle;
+    const auto it = objects.find(std::string_view(name));
+    if (it == objects.end())
+        return kOfxStatErrUnknown;
+    *handle = reinterpret_cast<Handle>(it->second.get());
+    if (props)
+        *props = it->second->props.handle();
+    return kOfxStatOK;
+}
+
 bool IsIntegral(const std::string& type) {
     return type == kOfxParamTypeInteger || type == kOfxParamTypeBoolean ||
            type == kOfxParamTypeChoice;
@@ -72,15 +88,9 @@ OfxStatus ClipDefine(OfxImageEffectHandle h, const char* name, OfxPropertySetHan
 
 OfxStatus ClipGetHandle(OfxImageEffectHandle h, const char* name, OfxImageClipHandle* clip,
                         OfxPropertySetHandle* props) {
-    if (h == nullptr || name == nullptr || clip == nullptr)
+    if (h == nullptr)
         return kOfxStatErrBadHandle;
-    const auto it = E(h)->clips.find(std::string_view(name));
-    if (it == E(h)->clips.end())
-        return kOfxStatErrUnknown;
-    *clip = reinterpret_cast<OfxImageClipHandle>(it->second.get());
-    if (props)
-        *props = it->second->props.handle();
-    return kOfxStatOK;
+    return HandleByName(E(h)->clips, name, clip, props);
 }
 
 const OfxImageEffectSuiteV1 kImageEffectSuite{
@@ -179,15 +189,9 @@ const OfxParameterSuiteV1 kParameterSuite{
     },
     [](OfxParamSetHandle set, const char* name, OfxParamHandle* param,
        OfxPropertySetHandle* props) {
-        if (set == nullptr || name == nullptr || param == nullptr)
+        if (set == nullptr)
             return kOfxStatErrBadHandle;
-        const auto it = PS(set)->params.find(std::string_view(name));
-        if (it == PS(set)->params.end())
-            return kOfxStatErrUnknown;
-        *param = reinterpret_cast<OfxParamHandle>(it->second.get());
-        if (props)
-            *props = it->second->props.handle();
-        return kOfxStatOK;
+        return HandleByName(PS(set)->params, name, param, props);
     },
     PropertiesOf<ParamSet, OfxParamSetHandle>,
     PropertiesOf<Param, OfxParamHandle>,
