@@ -32,7 +32,8 @@ constexpr bool Contains(const OfxRectI& outer, const OfxRectI& inner) {
 }
 
 // The pixels a canonical rectangle covers at `scale`, with the pixel aspect ratio
-// `par` along x: rounded outwards, limited to the int range; empty for NaN.
+// `par` along x: rounded outwards (a value a rounding error off a whole pixel is that
+// pixel), limited to the int range; empty for NaN.
 OfxRectI PixelRect(const OfxRectD& canonical, const OfxPointD& scale, double par) noexcept;
 
 // `window` (inside `frame`, whose sizes fit 32 bits) in the module's top-down order.

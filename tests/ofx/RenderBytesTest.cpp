@@ -152,6 +152,50 @@ TEST(OfxRenderBytes, AProxyScaleRendersTheScaledFrame) {
     EXPECT_EQ(ReadFrame(run.output, half), ModuleOutput(frame, 20, 12, controls));
 }
 
+// A host forms the canonical region of definition from its pixels, the pixel aspect
+// ratio and the scale, and the plug-in's way back to pixels may land a rounding error
+// past the last one (340 x 64/45 x 45/64 = 340.00000000000006, as MLT hands a PAL
+// 16:9 frame 340 pixels wide). The frame is still the host's pixels: a frame one
+// pixel wider or taller has other noise in every row.
+struct InexactRegion {
+    const char* name;
+    int width, height;         // the pixels rendered
+    int fullWidth, fullHeight; // the frame's pixels at scale 1
+    double par;                // along x
+    double scale;              // width / fullWidth, as a host divides it
+};
+
+void PrintTo(const InexactRegion& region, std::ostream* os) {
+    *os << region.name;
+}
+
+const InexactRegion kInexactRegions[] = {
+    {"Par64Over45", 340, 6, 340, 6, 64.0 / 45.0, 1.0},
+    {"Par12Over11", 15, 4, 15, 4, 12.0 / 11.0, 1.0},
+    {"Par16Over15", 125, 3, 125, 3, 16.0 / 15.0, 1.0},
+    {"ScaleSevenOfTwentyFive", 7, 7, 25, 25, 1.0, 7.0 / 25.0},
+};
+
+class OfxInexactRegions : public ::testing::TestWithParam<InexactRegion> {};
+
+TEST_P(OfxInexactRegions, KeepTheHostsPixels) {
+    const InexactRegion& r = GetParam();
+    const OfxRectI f{0, 0, r.width, r.height};
+    const Rgba frame = test::RandomRgba(std::size_t(r.width) * r.height * 4, 21);
+    OfxRun run(Depth::Byte, f);
+    ASSERT_EQ(run.upStatus, kOfxStatOK);
+    run.host.connectSource(run.source, OfxRectD{0, 0, r.fullWidth * r.par, double(r.fullHeight)},
+                           kOfxImageUnPreMultiplied, r.par);
+    WriteFrame(run.source, f, frame);
+    const OfxControls controls{1, 60.0, 3, 0, 30.0, false, 1};
+    SetParams(run.host, controls);
+    ASSERT_EQ(run.host.render(0.0, f, {r.scale, r.scale}), kOfxStatOK);
+    EXPECT_EQ(ReadFrame(run.output, f), ModuleOutput(frame, r.width, r.height, controls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, OfxInexactRegions, ::testing::ValuesIn(kInexactRegions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A window reaching past the region of definition: the frame gets the module's
 // bytes, the rest transparent black.
 TEST(OfxRenderBytes, BeyondTheRegionOfDefinitionIsTransparentBlack) {
