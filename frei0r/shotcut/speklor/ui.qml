@@ -287,7 +287,9 @@ Shotcut.KeyframableFilter {
             Layout.alignment: Qt.AlignRight
         }
 
-        // Turns added to Angle every second, counted from the start of the source clip.
+        // Turns added to Angle every second, counted from the filter's first frame: on a
+        // trimmed clip, from its first frame on the timeline, as Shotcut moves the filter's
+        // in point (and its keyframes) with the trim.
         Shotcut.SliderSpinner {
             id: speedSpinner
 
