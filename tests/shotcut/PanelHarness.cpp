@@ -163,7 +163,8 @@ class Filter : public QObject {
         } else if (position < 0) {
             filter_.set(key.constData(), value.toDouble());
         } else {
-            filter_.anim_set(key.constData(), value.toDouble(), position, length_);
+            filter_.anim_set(key.constData(), value.toDouble(), position, length_,
+                             KeyframeType(key.constData(), position));
         }
         emit changed(name);
         emit propertyChanged(name);
@@ -195,6 +196,24 @@ class Filter : public QObject {
     void propertyChanged(QString name);
 
   private:
+    // Shotcut's rule for a number keyframe: the type of the keyframe it replaces, else
+    // of the one before it, else linear. (A text keyframe is always discrete: MLT
+    // cannot interpolate text.)
+    mlt_keyframe_type KeyframeType(const char* name, int position) {
+        Mlt::Animation animation = filter_.get_animation(name);
+        if (!animation.is_valid())
+            return mlt_keyframe_linear;
+        if (animation.is_key(position)) {
+            for (int i = 0; i < animation.key_count(); ++i) {
+                if (animation.key_get_frame(i) == position)
+                    return animation.key_get_type(i);
+            }
+        }
+        int previous = 0;
+        return animation.previous_key(position, previous) ? animation.keyframe_type(previous)
+                                                          : mlt_keyframe_linear;
+    }
+
     Mlt::Filter& filter_;
     int length_;
 };

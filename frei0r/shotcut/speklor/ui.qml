@@ -2,11 +2,12 @@
 // 0 Noise, 1 Amount (1 is 100 %), 2 Original Alpha, 3 Overflow, 4 Angle (turns, kept
 // at 0), 5 Speed (turns a second in MLT), 6 Cycle Noise, 7 Cycle Revolutions (n / 88),
 // 8 Angle Degrees (added to Angle; the panel's Angle, in degrees as typed).
-// Choices are sent as the module's own texts. Numbers are sent as text that reads back
-// as the same double (String() gives the shortest such): MLT would print a number it
-// holds with 6 significant digits when the project is saved, so that 30° came back as
-// 0.0833333 turns and reached the filter as another angle than `--angle 30` gives;
-// in degrees it keeps every angle typed with two decimals, and the keyframes show it.
+// Choices are sent as the module's own texts. Amount and Angle are sent as numbers:
+// Shotcut's keyframes interpolate numbers only (a keyframe sent as text is discrete,
+// held until the next one), and the 6 significant digits MLT saves a number with keep
+// every percent typed with one decimal and every angle typed with two, from -3600° to
+// 3600°, as typed. The other numbers are sent as text that reads back as the same
+// double (String() gives the shortest such): 3 revolutions are 3/88 exactly.
 // MLT's `threads` is never set: sliced calls would repeat one slice's noise down the
 // frame.
 import QtQuick 2.12
@@ -52,6 +53,11 @@ Shotcut.KeyframableFilter {
         return String(value / unit);
     }
 
+    // The filter's Amount, a fraction, for the panel's percent.
+    function fraction(percent) {
+        return percent / 100;
+    }
+
     function setControls() {
         var position = getPosition();
         blockUpdate = true;
@@ -75,26 +81,26 @@ Shotcut.KeyframableFilter {
     }
 
     function updateSimpleKeyframes() {
-        updateFilter(amount, exact(amountSlider.value, 100), amountKeyframesButton, null);
-        updateFilter(angle, exact(angleSlider.value, 1), angleKeyframesButton, null);
+        updateFilter(amount, fraction(amountSlider.value), amountKeyframesButton, null);
+        updateFilter(angle, angleSlider.value, angleKeyframesButton, null);
     }
 
     function setDefaults() {
         filter.set(noise, noiseDefault);
-        filter.set(amount, String(amountDefault));
+        filter.set(amount, amountDefault);
         filter.set(originalAlpha, originalAlphaDefault);
         filter.set(overflow, overflowDefault);
         filter.set(angleTurns, '0');
-        filter.set(angle, String(angleDefault));
+        filter.set(angle, angleDefault);
         filter.set(speed, String(speedDefault));
         filter.set(cycleNoise, 0);
         filter.set(cycleRevolutions, exact(revolutionsDefault, maxRevolutions));
     }
 
     keyframableParameters: [amount, angle]
-    startValues: ['0', '0']
-    middleValues: [String(amountDefault), String(angleDefault)]
-    endValues: ['0', '0']
+    startValues: [0, 0]
+    middleValues: [amountDefault, angleDefault]
+    endValues: [0, 0]
     width: 420
     height: 360
     Component.onCompleted: {
@@ -170,7 +176,7 @@ Shotcut.KeyframableFilter {
             stepSize: 0.1
             decimals: 1
             suffix: ' %'
-            onValueChanged: updateFilter(amount, exact(value, 100), amountKeyframesButton, getPosition())
+            onValueChanged: updateFilter(amount, fraction(value), amountKeyframesButton, getPosition())
         }
 
         Shotcut.UndoButton {
@@ -182,7 +188,7 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, amount, exact(amountSlider.value, 100));
+                toggleKeyframes(checked, amount, fraction(amountSlider.value));
             }
         }
 
@@ -260,7 +266,7 @@ Shotcut.KeyframableFilter {
             stepSize: 0.01
             decimals: 2
             suffix: ' °'
-            onValueChanged: updateFilter(angle, exact(value, 1), angleKeyframesButton, getPosition())
+            onValueChanged: updateFilter(angle, value, angleKeyframesButton, getPosition())
         }
 
         Shotcut.UndoButton {
@@ -272,7 +278,7 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, angle, exact(angleSlider.value, 1));
+                toggleKeyframes(checked, angle, angleSlider.value);
             }
         }
 
@@ -281,7 +287,9 @@ Shotcut.KeyframableFilter {
             Layout.alignment: Qt.AlignRight
         }
 
-        // Turns added to Angle every second, counted from the start of the source clip.
+        // Turns added to Angle every second, counted from the filter's first frame: on a
+        // trimmed clip, from its first frame on the timeline, as Shotcut moves the filter's
+        // in point (and its keyframes) with the trim.
         Shotcut.SliderSpinner {
             id: speedSpinner
 
