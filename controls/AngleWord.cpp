@@ -16,9 +16,11 @@ std::int32_t AngleWord(const HostAngle& angle, bool cycle, std::int32_t revoluti
         return 0;
     const std::int64_t word = std::llround(x);
     if (cycle && revolutions >= 1) {
+        // The render core takes a negative angle by its magnitude, so the remainder
+        // keeps the word's sign: |word % period| is |word| modulo the period, and a
+        // typed -30 degrees renders as the command line's -30 does.
         const std::int64_t period = std::int64_t{revolutions} * kWholeTurn;
-        const std::int64_t reduced = word % period;
-        return static_cast<std::int32_t>(reduced < 0 ? reduced + period : reduced);
+        return static_cast<std::int32_t>(word % period);
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(word)));
 }

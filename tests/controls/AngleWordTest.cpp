@@ -36,7 +36,8 @@ constexpr Case kCases[] = {
      2949120},                                                // 45*2^56 + 45*2^16
     {"2^62 and more is 0", 0x1p38 + 0.25, 0, 0, false, 1, 0}, // 45*2^57 + 45*2^17
     {"cycling reduces into one cycle", 1.25, 0, 0, true, 1, 5898240},
-    {"cycling takes negative angles up", -0.25, 0, 0, true, 1, 17694720},
+    {"cycling keeps a negative angle's sign", -0.25, 0, 0, true, 1, -5898240},
+    {"cycling a negative angle past a cycle", -2.75, 0, 0, true, 2, -17694720},
     {"a whole cycle is 0", 1.75, 0.5, 0.5, true, 2, 0},
     {"two revolutions", 1.25, 0, 0, true, 2, 29491200},
     {"44 revolutions", 100, 0, 0, true, 44, 283115520}, // 2359296000 - 2 * 1038090240
@@ -75,7 +76,8 @@ TEST(AngleWord, DegreesAddToTheTurns) {
         {"an eighth of a turn and 45 degrees", 0.125, 45, 0, 0, false, 1, 5898240},
         {"speed adds turns to the degrees", 0, 90, 0.25, 1, false, 1, 11796480},
         {"390 degrees cycled into one turn", 0, 390, 0, 0, true, 1, 1966080},
-        {"-30 degrees cycled", 0, -30, 0, 0, true, 1, 21626880},
+        {"-30 degrees cycled is the command line's -30", 0, -30, 0, 0, true, 1, -1966080},
+        {"-390 degrees cycled into one turn", 0, -390, 0, 0, true, 1, -1966080},
         {"NaN degrees", 0.125, kNaN, 0, 0, false, 1, 0},
     };
     for (const DegreesCase& c : cases) {
