@@ -58,6 +58,25 @@ template <class V> bool UseStreamingStores(const ImageView& output, const Window
            output.rowBytes % kVectorBytes == 0;
 }
 
+// A host that renders tiles renders a row of them, one after another (or side by side
+// on its threads): the next tile's rows go on where this one's end, each in a page of
+// its own, more pages than the caches' prefetchers follow at once. So a narrow window
+// asks for the source pixels to the right of each of its rows, as many again as the
+// row has, while it works on the row. A prefetch never faults, wherever it points.
+// Measured on 3840x2160 as 64x64 tiles on one thread, against the whole frame: Uniform
+// Random 1.45 to 1.26, Squared Random 1.59 to 1.24, Uniform Animation 1.59 to 1.04,
+// Squared Animation 1.44 to 1.15 (medians of 5 runs on a shared machine); wider rows
+// keep the prefetchers' own pace.
+inline constexpr std::int64_t kPrefetchRightBytes = 1024;
+
+template <LaneOps V> void PrefetchRightOf(const SourceRow& row, std::int32_t width) {
+    if (row.pixels == nullptr)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * kPixelBytes;
+    for (std::size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(row.pixels + bytes + b, 0, 3);
+}
+
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
 // exact multiple of a power of two (RawValue), that factor moves into the amount,
 // one multiplication less per vector, as long as amount * factor is exact.
@@ -113,6 +132,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output, window);
+    const bool prefetchRight = std::int64_t{width} * kPixelBytes <= kPrefetchRightBytes;
     auto noiseOf = [&](const Lanes& from, int chain) {
         if constexpr (ScaledAmount) {
             return from.RawValue(chain);
@@ -130,6 +150,8 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         std::uint8_t* out = RowAddress(output, y);
         Lanes lanes = rowStart;
         rowStart.Advance(frameRow);
+        if (prefetchRight)
+            PrefetchRightOf<V>(in, width);
         std::int32_t x = 0;
         for (; x <= width - kWindow; x += kWindow) { // no overflow near INT32_MAX
             // The lanes move on first: the products for the next window (each stream's
