@@ -30,30 +30,6 @@ void CopyOrFill(const NoiseControls& controls, const ImagePixels& source, const 
     }
 }
 
-// Whole rows of bottom-up images lying back to back in memory, in a window so large
-// that walking them backwards (the module's order) costs more than a call per row in
-// memory order. Measured with the core alone, ms for Uniform Random, Squared Random,
-// Uniform Animation, Squared Animation, positive row bytes / negative / a row at a time
-// in memory order:
-//   1920x1080  0.26 0.38 0.75 1.19 / 0.33 0.44 0.85 1.27 / 0.63 1.46 1.62 2.29
-//   2560x1440  0.66 0.74 1.40 2.18 / 1.48 1.80 2.38 2.97 / 1.11 2.22 2.71 3.81
-//   3840x2160  1.82 2.02 3.32 4.92 / 4.59 4.94 6.03 7.52 / 2.58 4.23 5.01 7.35
-// The backwards walk costs once the frame is well beyond the last-level cache (32 MiB
-// there); each row's jump to its place, up to a microsecond, is what rows in memory
-// order pay.
-bool RowsRunBackwards(const TopDownRows& from, const TopDownRows& to, const ImagePixels& source,
-                      const ImagePixels& output, const OfxRectI& window) noexcept {
-    constexpr std::int32_t kMinWidth = 2048;
-    constexpr std::int64_t kMinBytes = std::int64_t{48} << 20; // source and output
-    const std::int32_t width = window.x2 - window.x1;
-    const std::int64_t rowBytes = std::int64_t{width} * kPixelBytes;
-    const auto wholeRows = [&](const TopDownRows& rows, const ImagePixels& image) {
-        return rows.step < 0 && -rows.step - rowBytes < 64 && window.x1 == image.bounds.x1;
-    };
-    return width >= kMinWidth && 2 * rowBytes * (window.y2 - window.y1) >= kMinBytes &&
-           wholeRows(from, source) && wholeRows(to, output);
-}
-
 template <class Channel>
 OfxStatus RenderDeep(const NoiseControls& controls, const ImagePixels& source,
                      const ImagePixels& output, const FrameWindow& place, const OfxRectI& window,
@@ -138,23 +114,11 @@ OfxStatus RenderPixels(const NoiseControls& controls, PixelDepth depth, const Im
         const TopDownRows to = RowsOf(output, window);
         const std::int32_t width = window.x2 - window.x1;
         const std::int32_t height = window.y2 - window.y1;
-        RenderOutcome outcome = RenderOutcome::Rendered;
-        if (RowsRunBackwards(from, to, source, output, window)) {
-            // Most hosts hand bottom-up images: see RowsRunBackwards. Whether there is
-            // noise to add depends on the controls alone, so the first row answers.
-            for (std::int32_t r = height - 1; r >= 0 && outcome == RenderOutcome::Rendered; --r) {
-                const SourceView in{from.top + r * from.step, from.step, width, 1,
-                                    AlphaPosition::Last};
-                const ImageView out{to.top + r * to.step, to.step, width, 1, AlphaPosition::Last};
-                FrameWindow row = place;
-                row.y += r;
-                outcome = RenderNoiseWindow(controls, in, out, row);
-            }
-        } else {
-            const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
-            const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
-            outcome = RenderNoiseWindow(controls, in, out, place);
-        }
+        // Bottom-up images (most hosts') come as negative row bytes from the top row,
+        // which the core walks in memory order.
+        const SourceView in{from.top, from.step, width, height, AlphaPosition::Last};
+        const ImageView out{to.top, to.step, width, height, AlphaPosition::Last};
+        const RenderOutcome outcome = RenderNoiseWindow(controls, in, out, place);
         // (A window outside the frame cannot come from here; the core wrote nothing.)
         if (outcome == RenderOutcome::WindowOutsideFrame)
             return kOfxStatFailed;

@@ -74,4 +74,11 @@ PixelJump JumpOverPixels(std::uint64_t pixels) noexcept {
     return jump;
 }
 
+PixelJump JumpBackOverPixels(std::uint64_t pixels) noexcept {
+    // 742938285^(2^31 - 2) = 1 modulo the prime 2^31 - 1, so going back k draws is going
+    // on by 2^31 - 2 - (k mod 2^31 - 2).
+    constexpr std::uint64_t kPeriod = kRandomModulus - 1;
+    return JumpOverPixels(kPeriod - pixels % kPeriod);
+}
+
 } // namespace speklor

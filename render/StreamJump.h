@@ -46,4 +46,9 @@ struct PixelJump {
 
 PixelJump JumpOverPixels(std::uint64_t pixels) noexcept;
 
+// The factors that move a stream back by a number of pixels, to the state it had that
+// many pixels earlier: the inverse of JumpOverPixels, since the multiplier's powers
+// repeat with a period dividing 2^31 - 2. The fixed points stay where they are.
+PixelJump JumpBackOverPixels(std::uint64_t pixels) noexcept;
+
 } // namespace speklor

@@ -42,10 +42,12 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     { V::template ShiftRightArithmetic<1>(i) } -> std::same_as<typename V::Int>;
 
     // The generator's arithmetic modulo 2^31 - 1 (see the AVX2 file for MulMod's terms).
-    // MulMod(s, 2m, tail) is s * m mod (2^31 - 1) for s in 0 .. 2^31 - 2. ModTail is what
-    // its last step needs to know of a stream: a stream that sits on the fixed point
-    // 2^31 - 1 passes ModTailFor(true) and stays there, every other ModTailFor(false).
-    // A set whose last step keeps both fixed points by itself makes it an empty type.
+    // MulMod(s, 2m, tail) is s * m mod (2^31 - 1) for s in 0 .. 2^31 - 2 and m in
+    // 0 .. 2^31 - 2, the same m in every lane (a set may read it from one lane of a
+    // pair). ModTail is what its last step needs to know of a stream: a stream that sits
+    // on the fixed point 2^31 - 1 passes ModTailFor(true) and stays there, every other
+    // ModTailFor(false). A set whose last step keeps both fixed points by itself makes it
+    // an empty type.
     { V::ModTailFor(flag) } -> std::same_as<typename V::ModTail>;
     { V::MulMod(i, i, tail) } -> std::same_as<typename V::Int>;
     { V::AddMod(i, i) } -> std::same_as<typename V::Int>;

@@ -9,6 +9,7 @@
 // shared with a baseline caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "render/Random.h"
@@ -34,12 +35,15 @@ template <class V, int Stride, int Chains> class LaneStream {
         std::uint32_t first = seed;
         for (int s = 0; s < steps; ++s)
             NextRandom(first);
-        std::uint32_t states[V::kLanes];
-        for (int j = 0; j < V::kLanes; ++j)
-            states[j] = Jumped(first, kJump[Stride * j]);
         // 0x7FFFFFFF must stay itself: a stream sitting on that fixed point tells MulMod so.
-        tail_ = V::ModTailFor(first == kRandomModulus);
-        chains_[0] = V::Load(states);
+        const bool fixed = first == kRandomModulus;
+        tail_ = V::ModTailFor(fixed);
+        // Lane j is kJump[Stride * j] * first, one product for all lanes: MulMod's second
+        // factor is the same in every lane, so the lanes' own factors go first (none of
+        // them a fixed point), and 0 comes out as 0.
+        chains_[0] = fixed ? V::Broadcast(first)
+                           : V::MulMod(V::Load(kLaneFactors.data()), V::Broadcast(2 * first),
+                                       V::ModTailFor(false));
         const Int chainJump = V::Broadcast(2 * kJump[Stride * V::kLanes]);
         for (int c = 1; c < Chains; ++c)
             chains_[c] = V::MulMod(chains_[c - 1], chainJump, tail_);
@@ -63,11 +67,13 @@ template <class V, int Stride, int Chains> class LaneStream {
     }
 
   private:
-    static std::uint32_t Jumped(std::uint32_t state, std::uint32_t factor) {
-        if (state == kRandomModulus)
-            return state;
-        return static_cast<std::uint32_t>(std::uint64_t{state} * factor % kRandomModulus);
-    }
+    // The factor from the first lane's draw to lane j's.
+    static constexpr std::array<std::uint32_t, V::kLanes> kLaneFactors = [] {
+        std::array<std::uint32_t, V::kLanes> factors{};
+        for (int j = 0; j < V::kLanes; ++j)
+            factors[j] = kJump[Stride * j];
+        return factors;
+    }();
 
     Int chains_[Chains];
     typename V::ModTail tail_;

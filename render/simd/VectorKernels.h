@@ -1,8 +1,9 @@
 // The walk of the vector kernels: the same rows, columns, source rule and stream
-// order as the plain kernels, a window of pixels at a time. Each row runs whole
-// windows, then the remainder; every row starts one frame row after the previous
-// one's start (the output's width plus the row gap, the frame's pixels beside a
-// window of it), where the frame's walk has the streams there.
+// order as the plain kernels, a window of pixels at a time, the rows taken in the
+// output's memory order. Each row runs whole windows, then the remainder; its streams
+// start one frame row (the output's width plus the row gap, the frame's pixels beside
+// a window of it) on from, or back from, the previous row's start, where the frame's
+// walk has them.
 //
 // Templates only, instantiated per instruction set (see LaneStream.h).
 #pragma once
@@ -57,6 +58,25 @@ template <class V> bool UseStreamingStores(const ImageView& output, const Window
            output.rowBytes % kVectorBytes == 0;
 }
 
+// A host that renders tiles renders a row of them, one after another (or side by side
+// on its threads): the next tile's rows go on where this one's end, each in a page of
+// its own, more pages than the caches' prefetchers follow at once. So a narrow window
+// asks for the source pixels to the right of each of its rows, as many again as the
+// row has, while it works on the row. A prefetch never faults, wherever it points.
+// Measured on 3840x2160 as 64x64 tiles on one thread, against the whole frame: Uniform
+// Random 1.45 to 1.26, Squared Random 1.59 to 1.24, Uniform Animation 1.59 to 1.04,
+// Squared Animation 1.44 to 1.15 (medians of 5 runs on a shared machine); wider rows
+// keep the prefetchers' own pace.
+inline constexpr std::int64_t kPrefetchRightBytes = 1024;
+
+template <LaneOps V> void PrefetchRightOf(const SourceRow& row, std::int32_t width) {
+    if (row.pixels == nullptr)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * kPixelBytes;
+    for (std::size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(row.pixels + bytes + b, 0, 3);
+}
+
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
 // exact multiple of a power of two (RawValue), that factor moves into the amount,
 // one multiplication less per vector, as long as amount * factor is exact.
@@ -91,16 +111,28 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
     constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
     const std::int32_t width = output.width;
-    // Each row's first lanes come from the previous row's first by one jump over a
-    // frame row, started as the row starts: its products overlap the row's work, where
-    // a jump from the row's end would wait for the row's last window, then hold up the
-    // next row (which, in a narrow window, is most of the walk).
-    const PixelJump frameRow = JumpOverPixels(std::uint64_t(width) + window.rowGap);
+    // Rows go in the output's memory order: top to bottom, or, when its rows run
+    // bottom-up (negative row bytes, as most tiling hosts hand them), from the last row
+    // up, so the stores and loads run forwards through memory instead of a row back at
+    // a time. The streams then start at the last row and step back a frame row per row.
+    // Each row's first lanes come from the previous row's first by one such jump,
+    // started as the row starts: its products overlap the row's work, where a jump from
+    // the row's end would wait for the row's last window, then hold up the next row
+    // (which, in a narrow window, is most of the walk).
+    const std::uint64_t frameRowPixels = std::uint64_t(width) + window.rowGap;
+    const bool upwards = output.rowBytes < 0 && output.height > 1;
+    if (upwards)
+        rowStart.Advance(JumpOverPixels(frameRowPixels * std::uint64_t(output.height - 1)));
+    // (A single row needs no jump at all, and a one-pixel render is mostly set-up.)
+    PixelJump frameRow{};
+    if (output.height > 1)
+        frameRow = upwards ? JumpBackOverPixels(frameRowPixels) : JumpOverPixels(frameRowPixels);
     float amountFactor = settings.amount;
     if constexpr (ScaledAmount)
         amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
     const bool streaming = UseStreamingStores<V>(output, window);
+    const bool prefetchRight = std::int64_t{width} * kPixelBytes <= kPrefetchRightBytes;
     auto noiseOf = [&](const Lanes& from, int chain) {
         if constexpr (ScaledAmount) {
             return from.RawValue(chain);
@@ -112,11 +144,14 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         return ShadePixels<V, Alpha, Overflow, Position>(pixels, noiseOf(from, chain), amount);
     };
 
-    for (std::int32_t y = 0; y < output.height; ++y) {
+    for (std::int32_t row = 0; row < output.height; ++row) {
+        const std::int32_t y = upwards ? output.height - 1 - row : row;
         const SourceRow in = SourceRowFor(source, y, width);
         std::uint8_t* out = RowAddress(output, y);
         Lanes lanes = rowStart;
         rowStart.Advance(frameRow);
+        if (prefetchRight)
+            PrefetchRightOf<V>(in, width);
         std::int32_t x = 0;
         for (; x <= width - kWindow; x += kWindow) { // no overflow near INT32_MAX
             // The lanes move on first: the products for the next window (each stream's

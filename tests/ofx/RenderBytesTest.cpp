@@ -64,8 +64,8 @@ TEST_P(OfxRenderLayouts, EqualTheModulesForEveryControl) {
 INSTANTIATE_TEST_SUITE_P(, OfxRenderLayouts, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A bottom-up frame far beyond the caches, whose rows are rendered one at a time in
-// memory order, with and without padding and bounds at 0 or not.
+// A bottom-up frame far beyond the caches, which the core walks from its last row up,
+// with and without padding and bounds at 0 or not.
 TEST(OfxRenderBytes, ALargeBottomUpFrameEqualsTheModules) {
     const struct {
         OfxRectI frame;

@@ -65,5 +65,28 @@ TEST(StreamJump, PixelJumpsCountEachStreamsDraws) {
     EXPECT_EQ(jump.factor[2], JumpFactor(2000));
 }
 
+// Going back k pixels from the state k pixels on gives the state itself, for every
+// stream's draws per pixel, counts past the multiplier's period included.
+TEST(StreamJump, JumpsBackUndoJumpsOn) {
+    const std::uint64_t counts[] = {0,
+                                    1,
+                                    3840,
+                                    kRandomModulus - 1,
+                                    kRandomModulus,
+                                    2 * std::uint64_t{kRandomModulus},
+                                    std::uint64_t{1} << 40};
+    for (const std::uint32_t seed : kSeeds) {
+        for (const std::uint64_t pixels : counts) {
+            const PixelJump on = JumpOverPixels(pixels);
+            const PixelJump back = JumpBackOverPixels(pixels);
+            for (int draws = 1; draws <= kMaxDrawsPerPixel; ++draws) {
+                const std::uint32_t start = StateAfterDraws(seed, 7);
+                EXPECT_EQ(JumpState(JumpState(start, on.factor[draws]), back.factor[draws]), start)
+                    << seed << " over " << pixels << " pixels, " << draws << " draws each";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace speklor
