@@ -96,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.ConsumeBool() ? 1.0 : Number(input));
     host.connectOutput(output);
     host.cropImagesToWindow(input.ConsumeBool());
+    if (input.ConsumeBool()) {
+        const int x1 = input.ConsumeIntegral<int>(), y1 = input.ConsumeIntegral<int>();
+        host.setSourceImageRegion(
+            {x1, y1, input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>()});
+    }
 
     for (const char* name : {"Amount", "Angle"}) {
         Param& p = host.param(name);

@@ -2,6 +2,7 @@
 // window's pixels. Nothing is written until both images are fetched and checked, so
 // a refused render leaves the output as the host handed it.
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "ofx/Actions.h"
@@ -72,7 +73,8 @@ bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels,
     return pixels.data != nullptr && rowBytes >= width * pixels.pixelBytes;
 }
 
-// The frame: the source's region of definition in pixels at the render scale.
+// The frame: the source's region of definition in pixels at the render scale, from
+// the clip's, which is in canonical coordinates.
 bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxPointD& scale,
              OfxRectI& frame) noexcept {
     OfxRectD rod{};
@@ -84,6 +86,18 @@ bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxP
         par = PropertyAccess(*s.property, clip).getDouble(kOfxImagePropPixelAspectRatio, 1.0);
     frame = PixelRect(rod, scale, par);
     return true;
+}
+
+// The image's own region of definition, where it gives a non-empty one.
+std::optional<OfxRectI> ImageRegionOfDefinition(const Suites& s,
+                                                OfxPropertySetHandle image) noexcept {
+    int r[4] = {};
+    if (!PropertyAccess(*s.property, image).getInts(kOfxImagePropRegionOfDefinition, 4, r))
+        return std::nullopt;
+    const OfxRectI rect{r[0], r[1], r[2], r[3]};
+    if (IsEmpty(rect))
+        return std::nullopt;
+    return rect;
 }
 
 } // namespace
@@ -123,6 +137,13 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
                     "speklor: the images are not RGBA of one depth (8-bit, 16-bit or float)");
         return kOfxStatErrImageFormat;
     }
+
+    // A source image that gives its own region of definition gives it in pixels at the
+    // render scale already, rounded by the host: that is the frame, with no arithmetic
+    // of ours between. (One host at least gives the clip's in the scaled frame's pixels
+    // below full scale, where the clip's alone would shrink the frame once more.)
+    if (const std::optional<OfxRectI> own = ImageRegionOfDefinition(s, source.handle()))
+        frame = *own;
 
     // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
     if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),

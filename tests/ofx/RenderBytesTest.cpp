@@ -196,6 +196,35 @@ TEST_P(OfxInexactRegions, KeepTheHostsPixels) {
 INSTANTIATE_TEST_SUITE_P(Regions, OfxInexactRegions, ::testing::ValuesIn(kInexactRegions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The source image's own region of definition, in pixels, is the frame, whatever the
+// clip's says: below full scale one host gives the clip's in the scaled frame's pixels
+// (here 40x20 at scale 1/2, which read as canonical would make a 20x10 frame), and a
+// host that gives an empty one is not heard.
+TEST(OfxRenderBytes, TheSourceImagesOwnRegionIsTheFrame) {
+    const OfxRectI f{0, 0, 40, 20};
+    const Rgba frame = test::RandomRgba(40 * 20 * 4, 33);
+    const OfxControls controls{3, 55.0, 2, 2, 75.0, true, 2};
+    const struct {
+        const char* what;
+        OfxRectI imageRod;
+        OfxRectD clipRod;
+        double scale;
+    } cases[] = {
+        {"clip's in scaled pixels", f, {0, 0, 40, 20}, 0.5},
+        {"clip's right, image's empty", {0, 0, 0, 0}, {0, 0, 80, 40}, 0.5},
+    };
+    for (const auto& c : cases) {
+        OfxRun run(Depth::Byte, f);
+        ASSERT_EQ(run.upStatus, kOfxStatOK);
+        run.host.connectSource(run.source, c.clipRod);
+        run.host.setSourceImageRegion(c.imageRod);
+        WriteFrame(run.source, f, frame);
+        SetParams(run.host, controls);
+        ASSERT_EQ(run.host.render(0.0, f, {c.scale, c.scale}), kOfxStatOK) << c.what;
+        EXPECT_TRUE(ReadFrame(run.output, f) == ModuleOutput(frame, 40, 20, controls)) << c.what;
+    }
+}
+
 // A window reaching past the region of definition: the frame gets the module's
 // bytes, the rest transparent black.
 TEST(OfxRenderBytes, BeyondTheRegionOfDefinitionIsTransparentBlack) {

@@ -472,6 +472,10 @@ void TestHost::connectSource(TestImage& image, const char* premultiplication,
                   premultiplication, pixelAspectRatio);
 }
 
+void TestHost::setSourceImageRegion(const OfxRectI& pixels) {
+    instance_->clips.at(kOfxImageEffectSimpleSourceClipName)->imageRod = pixels;
+}
+
 void TestHost::connectSource(TestImage& image, const OfxRectD& rod, const char* premultiplication,
                              double pixelAspectRatio) {
     Clip& clip = *instance_->clips.at(kOfxImageEffectSimpleSourceClipName);
@@ -512,6 +516,12 @@ OfxStatus TestHost::getImage(Clip& clip, PropertySet*& image) {
     const int b[4] = {bounds.x1, bounds.y1, bounds.x2, bounds.y2};
     for (int i = 0; i < 4; ++i)
         set->setInt(kOfxImagePropBounds, i, b[i]);
+    if (clip.imageRod) {
+        const int r[4] = {clip.imageRod->x1, clip.imageRod->y1, clip.imageRod->x2,
+                          clip.imageRod->y2};
+        for (int i = 0; i < 4; ++i)
+            set->setInt(kOfxImagePropRegionOfDefinition, i, r[i]);
+    }
     set->setInt(kOfxImagePropRowBytes, 0, pixels.rowBytes());
     set->setString(kOfxImageEffectPropPixelDepth, 0, DepthName(pixels.depth()));
     set->setString(kOfxImageEffectPropComponents, 0, kOfxImageComponentRGBA);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ struct Clip {
     PropertySet props;
     TestImage* image = nullptr;
     OfxRectD rod{}; // canonical
+    // What images of the clip say of their region of definition, in pixels at the
+    // render scale; nothing unless a test sets it.
+    std::optional<OfxRectI> imageRod;
 };
 
 // An effect: the descriptor or an instance of it.
@@ -100,6 +104,8 @@ class TestHost {
                        const char* premultiplication = ofx::kOfxImageUnPreMultiplied,
                        double pixelAspectRatio = 1.0);
     void connectOutput(TestImage& image);
+    // The source images' own region of definition (kOfxImagePropRegionOfDefinition).
+    void setSourceImageRegion(const OfxRectI& pixels);
     // Hand out images whose bounds are only the render window (as tiling hosts do)
     // instead of all the pixels of the test's image.
     void cropImagesToWindow(bool crop) { crop_ = crop; }
