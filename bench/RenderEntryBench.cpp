@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, type] : bench::kNoiseTypes) {
         benchmark::RegisterBenchmark((std::string("Tiles/") + name).c_str(), Tiles, type)
-            ->Args({3840, 2160, 64})->Args({3840, 2160, 256})
+            ->Args({3840, 2160, 64})
+            ->Args({3840, 2160, 256})
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
