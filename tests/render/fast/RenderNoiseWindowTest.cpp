@@ -98,15 +98,39 @@ class Frame {
                                                   : std::string());
     }
 
+    // The same windows rendered in place, each from and into the source's own pixels,
+    // as hosts that hand one image for both do: the source block with every pixel the
+    // whole frame's render.
+    void ExpectWindowsInPlace(const InstructionSetInfo& set, const std::vector<Rect>& windows,
+                              const std::string& what) const {
+        GuardedFrame actual(source_);
+        for (const Rect& r : windows) {
+            const FrameWindow window{r.x, r.y, shape_.width, shape_.height};
+            ASSERT_EQ(RenderNoiseWindow(controls_, Window(actual.source(), r),
+                                        Window(actual.view(), r), window, set),
+                      RenderOutcome::Rendered)
+                << set.name << ", " << Describe(r);
+        }
+        GuardedFrame expected(source_);
+        CopyPixels(expected_, expected, {0, 0, shape_.width, shape_.height});
+        EXPECT_EQ(actual.FirstDifference(expected), -1)
+            << set.name << ", " << what << " in place" << (shape_.bottomUp ? ", bottom-up" : "")
+            << ", " << Describe(controls_);
+    }
+
     // The blank block with the expected bytes copied in at `r`.
     GuardedFrame ExpectedAt(const Rect& r) const {
         GuardedFrame partial(blank_);
-        const ImageView to = Window(partial.view(), r);
-        const SourceView from = Window(expected_.source(), r);
-        for (std::int32_t y = 0; y < r.height; ++y)
-            std::memcpy(RowAddress(to, y), RowAddress(from, y),
-                        static_cast<std::size_t>(r.width) * kPixelBytes);
+        CopyPixels(expected_, partial, r);
         return partial;
+    }
+
+    static void CopyPixels(const GuardedFrame& from, GuardedFrame& to, const Rect& r) {
+        const ImageView into = Window(to.view(), r);
+        const SourceView pixels = Window(from.source(), r);
+        for (std::int32_t y = 0; y < r.height; ++y)
+            std::memcpy(RowAddress(into, y), RowAddress(pixels, y),
+                        static_cast<std::size_t>(r.width) * kPixelBytes);
     }
 
     const GuardedFrame& expected() const { return expected_; }
@@ -199,6 +223,36 @@ TEST(RenderNoiseWindow, TilingsAssembleTheWholeFrame) {
                     frame.ExpectWindows(*set, tiles, frame.expected(), tiling.name);
                     if (HasFailure())
                         return;
+                }
+            }
+        }
+    }
+}
+
+// One image for source and output, top-down and bottom-up, whole, as tiles and as
+// single rows: every pixel is read before it is written, whichever way the rows run.
+TEST(RenderNoiseWindow, InPlaceRendersGiveTheSameBytes) {
+    std::mt19937 random(23);
+    for (const bool bottomUp : {false, true}) {
+        for (const AlphaPosition alpha : {AlphaPosition::First, AlphaPosition::Last}) {
+            for (const std::int32_t type : kNoiseTypes) {
+                const FrameShape shape{203, 141, 12, bottomUp, 0, alpha};
+                const Frame frame(shape, RandomControls(type, random), random);
+                const struct {
+                    const char* what;
+                    std::vector<Rect> windows;
+                } cuts[] = {
+                    {"whole frame", {{0, 0, 203, 141}}},
+                    {"64x64 tiles",
+                     Tiling(Cuts(203, 64, false, random), Cuts(141, 64, false, random), random)},
+                    {"single rows", Tiling({0, 203}, Cuts(141, 1, false, random), random)},
+                };
+                for (const auto& cut : cuts) {
+                    for (const InstructionSetInfo* set : SetsOnThisCpu()) {
+                        frame.ExpectWindowsInPlace(*set, cut.windows, cut.what);
+                        if (HasFailure())
+                            return;
+                    }
                 }
             }
         }
