@@ -119,6 +119,10 @@ std::string FormatTitle(const std::string& format) {
     return upper;
 }
 
+// The library's formats that make no file: null drops the pixels, and term draws them
+// on the terminal, over the program's own output.
+constexpr std::string_view kFileless[] = {"null", "term"};
+
 // Float pixels are read this many bytes at a time, counted and converted to 8 bits
 // block by block, so a float image costs no more memory than an 8-bit one.
 constexpr std::size_t kFloatBlockBytes = 4 << 20;
@@ -414,6 +418,12 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha) {
         throw CliError(kExitUsage, "cannot write '" + path +
                                        "': no image format for the extension '" + Extension(path) +
                                        "'; use .png, .tif, .exr or another format with alpha");
+    }
+    const std::string_view format = out->format_name();
+    if (std::find(std::begin(kFileless), std::end(kFileless), format) != std::end(kFileless)) {
+        throw CliError(kExitUsage, "cannot write '" + path + "': the " + std::string(format) +
+                                       " format writes no image file; use .png, .tif, .exr "
+                                       "or another format with alpha");
     }
     if (needsAlpha && !out->supports("alpha")) {
         throw CliError(kExitUsage, "cannot write '" + path + "': the " + out->format_name() +
