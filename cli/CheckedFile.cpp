@@ -105,8 +105,8 @@ std::string CheckedFile::finish() {
         fail(errno);
     } else {
         std::lock_guard lock(mutex_);
-        // Some writers give up without a word (JPEG 2000 under a name it does not know,
-        // the null format always).
+        // Some writers give up without a word (JPEG 2000 under a name whose extension it
+        // does not know).
         if (failure_.empty() && extent_ == 0)
             failure_ = "the image library wrote nothing";
         if (failure_.empty() && st.st_size != extent_) {
