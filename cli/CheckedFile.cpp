@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cli/ExitStatus.h"
@@ -104,7 +105,8 @@ std::string CheckedFile::finish() {
         fail(errno);
     } else {
         std::lock_guard lock(mutex_);
-        // Some writers give up without a word (JPEG 2000 under a name it does not know).
+        // Some writers give up without a word (JPEG 2000 under a name whose extension it
+        // does not know).
         if (failure_.empty() && extent_ == 0)
             failure_ = "the image library wrote nothing";
         if (failure_.empty() && st.st_size != extent_) {
@@ -134,15 +136,20 @@ void WriteCheckedImage(OIIO::ImageOutput& out, const std::string& finalPath,
     CheckedFile file(writePath, finalPath);
     if (out.supports("ioproxy")) {
         out.set_ioproxy(&file);
-        const bool wrote = write(writePath);
+        // Through a proxy the name is only a label, never opened, but a writer may still
+        // read the format from its extension (JPEG 2000 tells .jp2 from .j2k by it, and
+        // writes nothing for any other): it ends in the output's own.
+        const bool wrote = write(writePath + LowerExtension(finalPath));
         // `out` outlives the proxy, and its destructor closes it once more.
         out.set_ioproxy(nullptr);
         // The proxy has seen every byte, and has the system's reason for the first write
         // that failed. What the library notes while it reports success is not always a
         // failure (TIFF always notes an Exif directory it could not add), so only what
-        // it reports as one counts.
+        // it reports as one counts, but for the JPEG 2000 writer, which reports success
+        // whatever its encoder said.
+        const bool noteFails = out.format_name() == std::string_view("jpeg2000");
         std::string why = file.finish();
-        if (why.empty() && !wrote)
+        if (why.empty() && (!wrote || (noteFails && out.has_error())))
             why = libraryMessage();
         if (!why.empty())
             fail(why);

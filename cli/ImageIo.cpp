@@ -23,6 +23,7 @@
 #include "cli/CheckedFile.h"
 #include "cli/ExitStatus.h"
 #include "cli/ReproducibleMetadata.h"
+#include "cli/StagedOutput.h"
 #include "controls/PrintableText.h"
 
 namespace speklor::cli {
@@ -40,6 +41,19 @@ constexpr std::size_t kNameShown = 60;
 std::string Extension(const std::string& path) {
     return fs::path(path).extension().string();
 }
+
+// The HEIF writer encodes AV1 instead of HEVC for a name ending in .avif, or when it is
+// told so: it writes only by name, and the name it is handed here is never the
+// output's (/proc/self/fd/N), so it is told.
+void ChooseHeifCodec(OIIO::ImageSpec& spec, const std::string& format, const std::string& path) {
+    if (format == "heif" && LowerExtension(path) == ".avif")
+        spec.attribute("compression", "avif");
+}
+
+// The library's JPEG 2000 writer asks its encoder for six resolution levels, which
+// need 32 pixels on each side; for a smaller image it writes the header alone and
+// reports success.
+constexpr int kJpeg2000SmallestSide = 32;
 
 bool FloatingPoint(const OIIO::ImageSpec& spec) {
     if (spec.format.is_floating_point())
@@ -104,6 +118,10 @@ std::string FormatTitle(const std::string& format) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
+
+// The library's formats that make no file: null drops the pixels, and term draws them
+// on the terminal, over the program's own output.
+constexpr std::string_view kFileless[] = {"null", "term"};
 
 // Float pixels are read this many bytes at a time, counted and converted to 8 bits
 // block by block, so a float image costs no more memory than an 8-bit one.
@@ -386,6 +404,13 @@ LoadedImage ReadImage(const std::string& path) {
     return result;
 }
 
+std::string LowerExtension(const std::string& path) {
+    std::string ext = Extension(path);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
 void CheckWritableFormat(const std::string& path, bool needsAlpha) {
     auto out = OIIO::ImageOutput::create(path);
     if (!out) {
@@ -393,6 +418,12 @@ void CheckWritableFormat(const std::string& path, bool needsAlpha) {
         throw CliError(kExitUsage, "cannot write '" + path +
                                        "': no image format for the extension '" + Extension(path) +
                                        "'; use .png, .tif, .exr or another format with alpha");
+    }
+    const std::string_view format = out->format_name();
+    if (std::find(std::begin(kFileless), std::end(kFileless), format) != std::end(kFileless)) {
+        throw CliError(kExitUsage, "cannot write '" + path + "': the " + std::string(format) +
+                                       " format writes no image file; use .png, .tif, .exr "
+                                       "or another format with alpha");
     }
     if (needsAlpha && !out->supports("alpha")) {
         throw CliError(kExitUsage, "cannot write '" + path + "': the " + out->format_name() +
@@ -407,6 +438,15 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     if (!out) {
         throw CliError(kExitRender,
                        "cannot write '" + formatPath + "': " + OneLine(OIIO::geterror()));
+    }
+    if (out->format_name() == std::string_view("jpeg2000") &&
+        std::min(image.width, image.height) < kJpeg2000SmallestSide) {
+        throw CliError(kExitRender,
+                       "cannot write '" + formatPath + "': the image is " +
+                           std::to_string(image.width) + " x " + std::to_string(image.height) +
+                           " pixels, and the library's JPEG 2000 writer needs at least " +
+                           std::to_string(kJpeg2000SmallestSide) + " on each side; " +
+                           kNoOutputChanged);
     }
     OIIO::ImageSpec spec(image.width, image.height, 4, OIIO::TypeDesc::UINT8);
     spec.channelnames = {"R", "G", "B", "A"};
@@ -426,6 +466,7 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     if (!associated)
         spec.attribute("oiio:UnassociatedAlpha", 1);
     ApplyCompression(spec, out->format_name(), compression);
+    ChooseHeifCodec(spec, out->format_name(), formatPath);
     DropVaryingMetadata(spec);
     std::vector<std::uint8_t> rgba(image.pixels.size());
     const std::uint8_t* src = image.pixels.data();

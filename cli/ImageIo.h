@@ -101,13 +101,18 @@ std::string AssociationNote(const std::string& input, AlphaAssociation inputAlph
 // with its signed 32-bit row offsets.
 void CheckRowAddressing(const std::string& path, long long width, long long height);
 
+// The extension of `path` with its dot, in lower case ("" for none): as OpenImageIO
+// chooses a writer by it, whatever its case, but its writers compare it as it is.
+std::string LowerExtension(const std::string& path);
+
 // Makes sure `path` can be written in the format its extension names, one that keeps
 // alpha when `needsAlpha`, so nothing is rendered only to fail or lose the noise.
 void CheckWritableFormat(const std::string& path, bool needsAlpha = true);
 
 // Writes `image` as RGBA to `writePath` in the format that `formatPath`'s extension
-// names (the two differ while writing under a temporary name), compressed as
-// `compression` says, or by default as ApplyCompression chooses.
+// names (the two differ while writing under a temporary name or a /proc/self/fd name),
+// AVIF and JPEG 2000's two kinds included, compressed as `compression` says, or by
+// default as ApplyCompression chooses.
 void WriteImage(const std::string& formatPath, const std::string& writePath, const ArgbImage& image,
                 const ImageOrigin* origin = nullptr,
                 const OutputCompression* compression = nullptr);

@@ -106,7 +106,8 @@ class FullDisk : public TestFolder {
 };
 
 // The formats most asked for, with and without an older output, and more formats with
-// alpha over an older one; SGI and FITS are written through memory, their writers
+// alpha over an older one (JPEG 2000, whose writer reports success whatever its
+// encoder says); SGI and FITS are written through memory, their writers
 // taking no proxy.
 TEST_F(FullDisk, EveryFormatFailsAndChangesNoOutput) {
     std::vector<Case> cases;
@@ -114,7 +115,8 @@ TEST_F(FullDisk, EveryFormatFailsAndChangesNoOutput) {
         const std::string path = std::string("disk/out/o.") + ext;
         cases.push_back({ext, {}, {path}, path});
     }
-    for (const char* ext : {"png", "tif", "exr", "tga", "bmp", "webp", "dpx", "sgi", "fits"}) {
+    for (const char* ext :
+         {"png", "tif", "exr", "tga", "bmp", "webp", "dpx", "jp2", "sgi", "fits"}) {
         const std::string name = std::string("o.") + ext;
         cases.push_back({ext, {name}, {"disk/out/" + name}, "disk/out/" + name});
     }

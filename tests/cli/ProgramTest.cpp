@@ -145,6 +145,61 @@ TEST_F(ProgramTest, OutputIsTheModulesRenderInEveryFormat) {
     }
 }
 
+// The writers are handed names that are not the output's (a temporary, a descriptor
+// under /proc), and the HEIF and JPEG 2000 writers choose what they write by the name:
+// the file must be of the kind its extension names, in either case, and the lossless
+// ones hold the module's render (JPEG 2000 is unassociated and exact, as PNG).
+TEST_F(ProgramTest, EachOutputIsOfTheKindItsExtensionNames) {
+    const std::string jp2Signature("\0\0\0\x0cjP  \r\n\x87\n", 12);
+    const struct {
+        const char* output;
+        std::size_t offset;
+        std::string mark;
+        bool exact;
+    } cases[] = {
+        {"out.avif", 8, "avif", false}, // the ftyp box's major brand
+        {"OUT.AVIF", 8, "avif", false},           {"out.heic", 8, "heic", false},
+        {"out.jp2", 0, jp2Signature, true},       {"OUT.JP2", 0, jp2Signature, true},
+        {"out.j2k", 0, "\xff\x4f\xff\x51", true}, // a bare codestream: SOC, then SIZ
+        {"out.png", 0, "\x89PNG", true},
+    };
+    // JPEG 2000 needs 32 pixels on each side.
+    constexpr int kSide = 33, kOther = 41;
+    const FilePixels input = RandomPixels(kOther, kSide, 4, 3);
+    WriteFixture(at("in.png"), input);
+    const std::vector<std::uint8_t> want =
+        RenderDirect(ToArgb(input), kOther, kSide, {2, 40.0, 2, 2, Degrees(10)}, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramResult r = run({"render", "in.png", c.output, "--noise", "squared-random",
+                                     "--amount", "40", "--angle", "10", "--quiet"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = ReadWholeFile(at(c.output));
+        ASSERT_GE(bytes.size(), c.offset + c.mark.size());
+        EXPECT_EQ(bytes.substr(c.offset, c.mark.size()), c.mark);
+        const FilePixels back = ReadFixture(at(c.output));
+        ASSERT_EQ(back.width, kOther);
+        ASSERT_EQ(back.height, kSide);
+        if (c.exact)
+            ExpectSameBytes(ToArgb(back), want, c.output);
+    }
+    // Only the outputs and the input: no temporary was left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(std::size(cases) + 1));
+}
+
+// Under 32 pixels the library's JPEG 2000 writer writes a header alone and says it
+// succeeded; the program says why it cannot, and writes nothing.
+TEST_F(ProgramTest, JpegTwoThousandTooSmallForTheWriterIsRefused) {
+    WriteFixture(at("in.png"), RandomPixels(kWidth, kHeight, 4, 3));
+    const ProgramResult r = run({"render", "in.png", "out.jp2", "--amount", "40", "--quiet"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "speklor render: cannot write 'out.jp2': the image is 37 x 23 pixels, and "
+                     "the library's JPEG 2000 writer needs at least 32 on each side; no output "
+                     "was changed\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(ProgramTest, InputWithoutAlphaIsOpaque) {
     const struct {
         const char* file;
