@@ -10,9 +10,19 @@ constexpr int kCheckerSize = 8;
 constexpr int kGutter = 4;
 constexpr std::uint8_t kLight = 204, kDark = 153, kGutterGrey = 48;
 
+// One colour channel over the background `bg`, rounded to the nearest: straight colour
+// is c·a + bg·(1 − a), associated colour already holds its c·a, so c + bg·(1 − a).
+// Associated colour above its alpha (which a render that lowers alpha leaves) is
+// brighter than white over a light square: it shows as white.
+unsigned Over(unsigned colour, unsigned alpha, unsigned bg, bool associated) {
+    const unsigned covered = associated ? colour * 255 : colour * alpha;
+    return std::min((covered + bg * (255 - alpha) + 127) / 255, 255u);
+}
+
 } // namespace
 
-ArgbImage OverCheckerboard(const ArgbImage& frame, int maxSide) {
+ArgbImage OverCheckerboard(const ArgbImage& frame, AlphaAssociation alpha, int maxSide) {
+    const bool associated = alpha == AlphaAssociation::Associated;
     int factor = 1;
     if (maxSide > 0) {
         while ((frame.width + factor - 1) / factor > maxSide ||
@@ -33,9 +43,8 @@ ArgbImage OverCheckerboard(const ArgbImage& frame, int maxSide) {
                     // The checker belongs to the tile, so it stays crisp when shrunk.
                     const unsigned bg =
                         ((tx / kCheckerSize + ty / kCheckerSize) % 2) ? kDark : kLight;
-                    const unsigned a = p[0];
                     for (int c = 0; c < 3; ++c)
-                        sum[c] += (p[c + 1] * a + bg * (255 - a) + 127) / 255;
+                        sum[c] += Over(p[c + 1], p[0], bg, associated);
                     ++n;
                 }
             }

@@ -4,13 +4,16 @@
 
 #include <vector>
 
+#include "cli/AlphaAssociation.h"
 #include "cli/ArgbImage.h"
 
 namespace speklor::cli {
 
-// The frame composited over a grey checkerboard (opaque result), shrunk by a whole
-// factor so that neither side exceeds `maxSide` (box filter); 0 keeps the size.
-ArgbImage OverCheckerboard(const ArgbImage& frame, int maxSide = 0);
+// The frame composited over a grey checkerboard (opaque result), its colour taken as
+// `alpha` says (associated colour is already multiplied by alpha; anything else is
+// straight), shrunk by a whole factor so that neither side exceeds `maxSide` (box
+// filter); 0 keeps the size.
+ArgbImage OverCheckerboard(const ArgbImage& frame, AlphaAssociation alpha, int maxSide = 0);
 
 // The tiles in rows, `columns` per row (0 picks a near-square layout), with a thin
 // gutter; tiles of different sizes take the largest cell.

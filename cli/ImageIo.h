@@ -8,18 +8,11 @@
 
 #include <string>
 
+#include "cli/AlphaAssociation.h"
 #include "cli/ArgbImage.h"
 #include "cli/Compression.h"
 
 namespace speklor::cli {
-
-// How a file's colour relates to its alpha.
-enum class AlphaAssociation {
-    None,         // no alpha channel (an input), or a format with no such flag (an output)
-    Unassociated, // straight colour
-    Associated,   // premultiplied colour
-    Either,       // an output format flagged with the input's (TIFF)
-};
 
 // What of the input file the output keeps besides the pixels.
 struct ImageOrigin {

@@ -223,12 +223,13 @@ class SequenceRun {
             if (settings_.commitEachFrame)
                 staged_.publish(job.output, inPlace_[i]);
         }
+        // Colour passes through the render, so the frame's association is the input's.
         if (!sheetTiles_.empty()) {
-            sheetTiles_[i] = OverCheckerboard(rendered, tileSide_);
+            sheetTiles_[i] = OverCheckerboard(rendered, input.origin.alpha, tileSide_);
             budget_.keep(ImageBytes(sheetTiles_[i]));
         }
         if (!gifFrames_.empty()) {
-            gifFrames_[i] = OverCheckerboard(rendered, gifSide_);
+            gifFrames_[i] = OverCheckerboard(rendered, input.origin.alpha, gifSide_);
             budget_.keep(ImageBytes(gifFrames_[i]));
         }
         progress_.frameDone();

@@ -16,35 +16,52 @@ ArgbImage Filled(int w, int h, std::uint8_t a, std::uint8_t r, std::uint8_t g, s
     return image;
 }
 
-TEST(ContactSheet, AlphaIsShownOverTheCheckerboard) {
+TEST(ContactSheet, AlphaIsShownOverTheCheckerboardAsItsAssociationSays) {
+    using enum AlphaAssociation;
     const struct {
+        AlphaAssociation association;
         std::uint8_t alpha;
-        std::uint8_t light; // at (0, 0), a light square
-        std::uint8_t dark;  // at (8, 0), a dark one
+        std::uint8_t red;
+        std::uint8_t light; // at (0, 0), a light square (204)
+        std::uint8_t dark;  // at (8, 0), a dark one (153)
     } cases[] = {
-        {0, 204, 153},   // transparent: the checkerboard itself
-        {255, 200, 200}, // opaque: the colour
-        {128, 202, 177}, // half: halfway from checker to colour
+        // Straight colour: c·a + bg·(1 − a).
+        {Unassociated, 0, 200, 204, 153},   // transparent: the checkerboard itself
+        {Unassociated, 255, 200, 200, 200}, // opaque: the colour
+        {Unassociated, 128, 200, 202, 177}, // half: halfway from checker to colour
+        {Unassociated, 128, 100, 152, 126},
+        {None, 128, 100, 152, 126}, // an input without alpha: the render's alpha is straight
+        // Premultiplied colour: c + bg·(1 − a).
+        {Associated, 0, 0, 204, 153},
+        {Associated, 0, 50, 254, 203}, // colour under no alpha adds to the checker
+        {Associated, 255, 200, 200, 200},
+        {Associated, 128, 100, 202, 176}, // 100 + 204 · 127 / 255 = 201.6
+        {Associated, 128, 200, 255, 255}, // above its alpha: brighter than white, shown white
     };
     for (const auto& c : cases) {
-        const ArgbImage shown = OverCheckerboard(Filled(16, 16, c.alpha, 200, 0, 10));
+        SCOPED_TRACE(testing::Message() << "association " << int(c.association) << ", alpha "
+                                        << int(c.alpha) << ", red " << int(c.red));
+        const ArgbImage shown =
+            OverCheckerboard(Filled(16, 16, c.alpha, c.red, 0, 10), c.association);
         ASSERT_EQ(shown.width, 16);
-        EXPECT_EQ(shown.pixel(0, 0)[0], 255) << "alpha " << int(c.alpha);
-        EXPECT_EQ(shown.pixel(0, 0)[1], c.light) << "alpha " << int(c.alpha);
-        EXPECT_EQ(shown.pixel(8, 0)[1], c.dark) << "alpha " << int(c.alpha);
-        EXPECT_EQ(shown.pixel(8, 8)[1], c.light) << "alpha " << int(c.alpha);
+        EXPECT_EQ(shown.pixel(0, 0)[0], 255);
+        EXPECT_EQ(shown.pixel(0, 0)[1], c.light);
+        EXPECT_EQ(shown.pixel(8, 0)[1], c.dark);
+        EXPECT_EQ(shown.pixel(8, 8)[1], c.light);
     }
 }
 
 TEST(ContactSheet, LargeFramesShrinkByAWholeFactor) {
     ArgbImage frame = Filled(20, 10, 255, 0, 0, 0);
     frame.pixel(0, 0)[1] = 255; // one white of four in the first 2 x 2 box
-    const ArgbImage small = OverCheckerboard(frame, 10);
+    const ArgbImage small = OverCheckerboard(frame, AlphaAssociation::Unassociated, 10);
     EXPECT_EQ(small.width, 10);
     EXPECT_EQ(small.height, 5);
     EXPECT_EQ(small.pixel(0, 0)[1], 64);
     EXPECT_EQ(small.pixel(1, 0)[1], 0);
-    EXPECT_EQ(OverCheckerboard(Filled(21, 7, 255, 0, 0, 0), 10).width, 7); // factor 3, rounded up
+    EXPECT_EQ(
+        OverCheckerboard(Filled(21, 7, 255, 0, 0, 0), AlphaAssociation::Unassociated, 10).width,
+        7); // factor 3, rounded up
 }
 
 TEST(ContactSheet, TilesAreLaidOutInRowsWithGutters) {
