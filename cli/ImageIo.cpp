@@ -65,7 +65,8 @@ bool FloatingPoint(const OIIO::ImageSpec& spec) {
 }
 
 // Read with oiio:UnassociatedAlpha asked for, a file's readers flag the alpha they
-// keep straight; alpha without that flag is premultiplied (OpenEXR always is).
+// keep straight; alpha without that flag is premultiplied (OpenEXR always is, and so is
+// WebP's colour as OpenImageIO's reader before 3.0.7 gives it, asked or not).
 AlphaAssociation InputAssociation(const OIIO::ImageSpec& spec) {
     if (spec.alpha_channel < 0 || spec.alpha_channel >= spec.nchannels)
         return AlphaAssociation::None;

@@ -1,10 +1,11 @@
 // The colour bytes pass through whatever the alpha's association, and the output keeps
 // the input's association where its format can say it (TIFF), or a note says that it
-// does not and how other programs will read it.
+// does not and how other programs will read it; the previews composite it as it is.
 #include <gtest/gtest.h>
 
 #include <OpenImageIO/imageio.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,101 @@ TEST_F(AlphaAssociation, ATiffReadsAsItsInputDidInOtherPrograms) {
         ASSERT_EQ(run({"render", "in.tif", "out.tif", "--quiet"}).status, 0);
         EXPECT_EQ(AsOthersReadIt(at("out.tif")), AsOthersReadIt(at("in.tif")));
     }
+}
+
+// The colour of pixel (x, y) of any file, as stored.
+std::vector<int> ColourAt(const std::filesystem::path& path, int x, int y) {
+    const FilePixels p = ReadFixture(path);
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                            static_cast<std::size_t>(x)) *
+                           static_cast<std::size_t>(p.channels);
+    return {p.bytes[at], p.bytes[at + 1], p.bytes[at + 2]};
+}
+
+// The contact sheet and the GIF show a half-covered (alpha 128) colour of 100, 60, 20
+// over the checkerboard: associated, that is the colour plus 127 / 255 of the checker;
+// straight, the colour is first scaled by 128 / 255.
+TEST_F(AlphaAssociation, PreviewsShowColourOverTheCheckerboardAsItsAssociationSays) {
+    const struct {
+        bool associated;
+        std::vector<int> light; // over a light square (204)
+        std::vector<int> dark;  // over a dark one (153)
+    } cases[] = {
+        {true, {202, 162, 122}, {176, 136, 96}},  // 100 + 204 · 127 / 255 = 201.6, ...
+        {false, {152, 132, 112}, {126, 106, 86}}, // 100 · 128 / 255 + 101.6 = 151.8, ...
+    };
+    const struct {
+        const char* file;
+        std::vector<std::string> options;
+        int x, y; // where the frame's first pixel is
+    } previews[] = {
+        {"sheet.png", {"f.#.tif", "--contact-sheet", "sheet.png"}, 4, 4}, // past the gutter
+        {"loop.gif", {"loop.gif"}, 0, 0},
+    };
+    FilePixels pixels{16, 16, 4, {}};
+    for (int i = 0; i < 16 * 16; ++i)
+        pixels.bytes.insert(pixels.bytes.end(), {100, 60, 20, 128});
+    for (const auto& c : cases) {
+        WriteWithAlpha(at("in.tif"), pixels, c.associated);
+        for (const auto& preview : previews) {
+            SCOPED_TRACE(std::string(c.associated ? "associated " : "unassociated ") +
+                         preview.file);
+            std::vector<std::string> args{"render", "in.tif"};
+            args.insert(args.end(), preview.options.begin(), preview.options.end());
+            args.insert(args.end(), {"--frames", "1-2", "--quiet"}); // an Amount of 0 keeps alpha
+            const ProgramResult r = run(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(ColourAt(at(preview.file), preview.x, preview.y), c.light);
+            EXPECT_EQ(ColourAt(at(preview.file), preview.x + 8, preview.y), c.dark);
+            EXPECT_EQ(ColourAt(at(preview.file), preview.x + 8, preview.y + 8), c.light);
+        }
+    }
+}
+
+// A lossless WebP of these 4 x 2 straight RGBA pixels, made with cwebp -lossless -exact
+// and checked with dwebp -pam: alpha from 0 to 255, colour under alpha 0 included.
+constexpr std::uint8_t kWebpPixels[] = {
+    242, 33,  6,  2, 200, 100, 50, 128, 17,  250, 90, 64,  255, 255, 255, 1,
+    90,  180, 30, 0, 10,  20,  30, 255, 128, 64,  32, 200, 250, 5,   120, 30,
+};
+constexpr std::uint8_t kWebpFile[] = {
+    0x52, 0x49, 0x46, 0x46, 0x50, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38,
+    0x4c, 0x43, 0x00, 0x00, 0x00, 0x2f, 0x03, 0x40, 0x00, 0x10, 0x50, 0x0c, 0x00, 0x0d, 0xf4,
+    0xca, 0x20, 0x81, 0x4c, 0x82, 0x19, 0xe2, 0xe8, 0x6e, 0x0d, 0x25, 0x01, 0xd0, 0x30, 0x1e,
+    0x47, 0x3d, 0xd2, 0x10, 0x6f, 0x79, 0x26, 0x3f, 0xa1, 0x06, 0xc6, 0x4f, 0x8c, 0x9b, 0x0c,
+    0xe2, 0x48, 0xa2, 0x3d, 0x82, 0x00, 0x08, 0x84, 0x68, 0x91, 0x26, 0xcf, 0x95, 0x50, 0x4a,
+    0x11, 0x69, 0xb1, 0xf9, 0x3f, 0x53, 0x80, 0xe0, 0xb6, 0x87, 0x9a, 0x01, 0x00,
+};
+
+// True when the library's WebP reader keeps colour straight when asked to (from
+// OpenImageIO 3.0.7 on); before, it premultiplies whatever it is asked.
+bool WebpReaderKeepsStraightColour(const std::filesystem::path& path) {
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path.string(), &config);
+    return in && in->spec().get_int_attribute("oiio:UnassociatedAlpha", 0) != 0;
+}
+
+// A WebP input's colour is the file's where the library's reader can keep it straight;
+// where it cannot, the input is the reader's premultiplied colour, handled as any
+// associated input: a TIFF output is flagged so and reads as the WebP did.
+TEST_F(AlphaAssociation, AWebpInputIsItsColourAsTheLibrarysReaderGivesIt) {
+    std::ofstream(at("in.webp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kWebpFile), sizeof kWebpFile);
+    ASSERT_EQ(run({"render", "in.webp", "out.tif", "--quiet"}).status, 0);
+    const FilePixels out = ReadFixture(at("out.tif"));
+    ASSERT_EQ(out.bytes.size(), sizeof kWebpPixels);
+    // An Amount of 0 keeps alpha too, so every byte is the input's as read.
+    std::vector<std::uint8_t> want(std::begin(kWebpPixels), std::end(kWebpPixels));
+    if (WebpReaderKeepsStraightColour(at("in.webp"))) {
+        EXPECT_EQ(out.bytes, want);
+        return;
+    }
+    for (std::size_t i = 0; i < want.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            want[i + c] = static_cast<std::uint8_t>((want[i + c] * want[i + 3] + 127) / 255);
+    EXPECT_EQ(out.bytes, want);
+    EXPECT_EQ(AsOthersReadIt(at("out.tif")), AsOthersReadIt(at("in.webp")));
 }
 
 } // namespace
