@@ -469,9 +469,14 @@ void WriteImage(const std::string& formatPath, const std::string& writePath, con
     ApplyCompression(spec, out->format_name(), compression);
     ChooseHeifCodec(spec, out->format_name(), formatPath);
     DropVaryingMetadata(spec);
-    std::vector<std::uint8_t> rgba(image.pixels.size());
+    // The library's HEIF writer copies each row by the stride of its own plane, which
+    // is padded beyond the row (164 bytes became 256 for AV1): its copy of the last row
+    // reads past the pixels. So the buffer carries a row and a page to spare, zeros
+    // that only ever land in the plane's padding.
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> rgba(image.pixels.size() + rowBytes + 4096);
     const std::uint8_t* src = image.pixels.data();
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
         rgba[i + 0] = src[i + 1];
         rgba[i + 1] = src[i + 2];
         rgba[i + 2] = src[i + 3];
