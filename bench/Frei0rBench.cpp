@@ -60,7 +60,7 @@ struct Frame {
     std::unique_ptr<std::uint8_t, decltype(&std::free)> storage;
 };
 
-// The kernels benchmark's settings: Add, Clip, Amount 50 %, angle 45 degrees (an
+// The benchmarks' settings (bench/CoreControls.h): Add, Clip, Amount 50 %, angle 45 degrees (an
 // eighth of a turn).
 void Frei0rBench(benchmark::State& state, std::int32_t noiseType, const char* noiseName) {
     const auto width = static_cast<std::int32_t>(state.range(0));

@@ -1,5 +1,6 @@
-// The module set up in a stand-in host with the kernels benchmark's settings (Add, Clip,
-// Amount 50 %, angle 45 degrees), for the benchmarks that compare a plug-in with it.
+// The module set up in a stand-in host with the benchmarks' settings (Add, Clip, Amount
+// 50 %, angle 45 degrees: bench/CoreControls.h), for the benchmarks that compare a
+// plug-in with it.
 #pragma once
 
 #include <cstdint>

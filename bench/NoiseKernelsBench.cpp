@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/BenchMain.h"
+#include "bench/CoreControls.h"
 #include "bench/Frame.h"
 #include "bench/Timing.h"
 #include "render/ImageView.h"
@@ -36,17 +37,6 @@ namespace {
 using bench::Clock;
 using bench::Frame;
 using bench::Seconds;
-
-// The settings of the measurement: Add, Clip, Amount 50 %, angle 45 degrees.
-NoiseSettings BenchSettings(std::int32_t noiseType) {
-    NoiseControls controls{};
-    controls.noiseType = noiseType;
-    controls.amount = 0.5f;
-    controls.alphaMode = kAlphaAdd;
-    controls.overflowMode = kOverflowClip;
-    controls.angle = 45 * 65536;
-    return *MakeNoiseSettings(controls);
-}
 
 // The core's clock now, from a chain of dependent additions (one per cycle on every
 // x86-64 core) timed for about a millisecond.
@@ -80,7 +70,7 @@ void RenderBench(benchmark::State& state, std::int32_t noiseType, const Instruct
         source.data()[n] = static_cast<std::uint8_t>(random());
     std::memset(output.data(), 0, output.bytes);
 
-    const NoiseSettings settings = BenchSettings(noiseType);
+    const NoiseSettings settings = *MakeNoiseSettings(bench::CoreControls(noiseType));
     const NoiseKernel kernel = KernelFor(*set, noiseType);
     const SourceView from = source.source();
     const double gigahertz = CoreGigahertz();

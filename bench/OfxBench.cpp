@@ -36,7 +36,7 @@ const PluginBinary& Bundle() {
     return binary;
 }
 
-// The kernels benchmark's settings: Add, Clip, Amount 50 %, angle 45 degrees.
+// The benchmarks' settings (bench/CoreControls.h): Add, Clip, Amount 50 %, angle 45 degrees.
 struct OfxSetup {
     OfxSetup(int width, int height, int noiseOption, RowOrder order = RowOrder::BottomUp,
              Depth depth = Depth::Byte)

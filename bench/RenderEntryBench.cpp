@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/BenchMain.h"
+#include "bench/CoreControls.h"
 #include "bench/Frame.h"
 #include "bench/Timing.h"
 #include "render/ImageView.h"
@@ -33,20 +34,8 @@
 namespace speklor {
 namespace {
 
-NoiseControls BenchControls(std::int32_t noiseType) {
-    NoiseControls controls{};
-    controls.noiseType = noiseType;
-    controls.amount = 0.5f;
-    controls.alphaMode = kAlphaAdd;
-    controls.overflowMode = kOverflowClip;
-    controls.angle = 45 * kFixedOne;
-    controls.cycle = false;
-    controls.revolutions = 1;
-    return controls;
-}
-
 void OnePixel(benchmark::State& state, std::int32_t noiseType) {
-    const NoiseControls controls = BenchControls(noiseType);
+    const NoiseControls controls = bench::CoreControls(noiseType);
     std::uint8_t source[kPixelBytes] = {200, 10, 20, 30};
     std::uint8_t output[kPixelBytes] = {};
     const SourceView from{source, kPixelBytes, 1, 1, AlphaPosition::First};
@@ -71,7 +60,7 @@ void Tiles(benchmark::State& state, std::int32_t noiseType) {
     const std::int32_t width = static_cast<std::int32_t>(state.range(0));
     const std::int32_t height = static_cast<std::int32_t>(state.range(1));
     const std::int32_t tile = static_cast<std::int32_t>(state.range(2));
-    const NoiseControls controls = BenchControls(noiseType);
+    const NoiseControls controls = bench::CoreControls(noiseType);
     Frame source(width, height);
     Frame output(width, height);
     std::mt19937 random(1);

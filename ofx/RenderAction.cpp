@@ -73,21 +73,6 @@ bool Describe(const Suites& s, OfxPropertySetHandle image, ImagePixels& pixels,
     return pixels.data != nullptr && rowBytes >= width * pixels.pixelBytes;
 }
 
-// The frame: the source's region of definition in pixels at the render scale, from
-// the clip's, which is in canonical coordinates.
-bool FrameOf(const Suites& s, const Instance& instance, OfxTime time, const OfxPointD& scale,
-             OfxRectI& frame) noexcept {
-    OfxRectD rod{};
-    if (s.effect->clipGetRegionOfDefinition(instance.source, time, &rod) != kOfxStatOK)
-        return false;
-    double par = 1.0;
-    OfxPropertySetHandle clip = nullptr;
-    if (s.effect->clipGetPropertySet(instance.source, &clip) == kOfxStatOK && clip != nullptr)
-        par = PropertyAccess(*s.property, clip).getDouble(kOfxImagePropPixelAspectRatio, 1.0);
-    frame = PixelRect(rod, scale, par);
-    return true;
-}
-
 // The image's own region of definition, where it gives a non-empty one.
 std::optional<OfxRectI> ImageRegionOfDefinition(const Suites& s,
                                                 OfxPropertySetHandle image) noexcept {
@@ -98,6 +83,28 @@ std::optional<OfxRectI> ImageRegionOfDefinition(const Suites& s,
     if (IsEmpty(rect))
         return std::nullopt;
     return rect;
+}
+
+// The frame: the source's region of definition in pixels at the render scale. A source
+// image that gives its own gives it in those pixels already, rounded by the host: that
+// is the frame, with no arithmetic of ours between. (One host at least gives the
+// clip's in the scaled frame's pixels below full scale, where the clip's alone would
+// shrink the frame once more.) Otherwise it is the clip's, from canonical coordinates.
+bool FrameOf(const Suites& s, const Instance& instance, OfxPropertySetHandle sourceImage,
+             OfxTime time, const OfxPointD& scale, OfxRectI& frame) noexcept {
+    OfxRectD rod{};
+    if (s.effect->clipGetRegionOfDefinition(instance.source, time, &rod) != kOfxStatOK)
+        return false;
+    if (const std::optional<OfxRectI> own = ImageRegionOfDefinition(s, sourceImage)) {
+        frame = *own;
+        return true;
+    }
+    double par = 1.0;
+    OfxPropertySetHandle clip = nullptr;
+    if (s.effect->clipGetPropertySet(instance.source, &clip) == kOfxStatOK && clip != nullptr)
+        par = PropertyAccess(*s.property, clip).getDouble(kOfxImagePropPixelAspectRatio, 1.0);
+    frame = PixelRect(rod, scale, par);
+    return true;
 }
 
 } // namespace
@@ -119,9 +126,6 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
     ParamValues values{};
     if (!ValuesAt(s, instance->params, time, values))
         return kOfxStatFailed;
-    OfxRectI frame{};
-    if (!FrameOf(s, *instance, time, scale, frame))
-        return kOfxStatFailed;
 
     const FetchedImage output(s, instance->output, time);
     if (output.handle() == nullptr)
@@ -138,12 +142,9 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
         return kOfxStatErrImageFormat;
     }
 
-    // A source image that gives its own region of definition gives it in pixels at the
-    // render scale already, rounded by the host: that is the frame, with no arithmetic
-    // of ours between. (One host at least gives the clip's in the scaled frame's pixels
-    // below full scale, where the clip's alone would shrink the frame once more.)
-    if (const std::optional<OfxRectI> own = ImageRegionOfDefinition(s, source.handle()))
-        frame = *own;
+    OfxRectI frame{};
+    if (!FrameOf(s, *instance, source.handle(), time, scale, frame))
+        return kOfxStatFailed;
 
     // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
     if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),

@@ -586,7 +586,7 @@ OfxStatus TestHost::regionsOfInterest(double time, OfxPointD scale, const OfxRec
     return status;
 }
 
-OfxStatus TestHost::beginSequence(double first, double last, OfxPointD scale) {
+OfxStatus TestHost::sequenceAction(const char* name, double first, double last, OfxPointD scale) {
     PropertySet in;
     in.setDouble("OfxImageEffectPropFrameRange", 0, first);
     in.setDouble("OfxImageEffectPropFrameRange", 1, last);
@@ -594,18 +594,15 @@ OfxStatus TestHost::beginSequence(double first, double last, OfxPointD scale) {
     in.setInt("OfxPropIsInteractive", 0, 0);
     in.setDouble(kOfxImageEffectPropRenderScale, 0, scale.x);
     in.setDouble(kOfxImageEffectPropRenderScale, 1, scale.y);
-    return action(kOfxImageEffectActionBeginSequenceRender, instance_.get(), &in, nullptr);
+    return action(name, instance_.get(), &in, nullptr);
+}
+
+OfxStatus TestHost::beginSequence(double first, double last, OfxPointD scale) {
+    return sequenceAction(kOfxImageEffectActionBeginSequenceRender, first, last, scale);
 }
 
 OfxStatus TestHost::endSequence(double first, double last, OfxPointD scale) {
-    PropertySet in;
-    in.setDouble("OfxImageEffectPropFrameRange", 0, first);
-    in.setDouble("OfxImageEffectPropFrameRange", 1, last);
-    in.setDouble("OfxImageEffectPropFrameStep", 0, 1.0);
-    in.setInt("OfxPropIsInteractive", 0, 0);
-    in.setDouble(kOfxImageEffectPropRenderScale, 0, scale.x);
-    in.setDouble(kOfxImageEffectPropRenderScale, 1, scale.y);
-    return action(kOfxImageEffectActionEndSequenceRender, instance_.get(), &in, nullptr);
+    return sequenceAction(kOfxImageEffectActionEndSequenceRender, first, last, scale);
 }
 
 OfxStatus TestHost::renderWith(double time, const OfxRectI& window, OfxPointD scale) {

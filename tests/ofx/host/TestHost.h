@@ -136,6 +136,8 @@ class TestHost {
 
   private:
     OfxStatus renderWith(double time, const OfxRectI& window, OfxPointD scale);
+    // Begin or End Sequence Render over frames first .. last.
+    OfxStatus sequenceAction(const char* name, double first, double last, OfxPointD scale);
 
     const PluginBinary& binary_;
     HostFaults faults_;
