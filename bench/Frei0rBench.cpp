@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +27,6 @@
 
 namespace speklor {
 namespace {
-
-using bench::Clock;
 
 // The filter's entry points, as a host resolves them.
 struct Filter {
@@ -106,20 +103,14 @@ void Frei0rBench(benchmark::State& state, std::int32_t noiseType, const char* no
     LayerImage out = bench::ModuleLayer(moduleOut.data(), width, height);
 
     bench::PhaseTimes moduleTimes;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        effect.render(in, out, *values);
-        benchmark::ClobberMemory();
-        const Clock::time_point rendered = Clock::now();
-        filter.update(instance, 0.0, reinterpret_cast<const std::uint32_t*>(filterIn.data()),
-                      reinterpret_cast<std::uint32_t*>(filterOut.data()));
-        benchmark::ClobberMemory();
-        const Clock::time_point updated = Clock::now();
-        state.SetIterationTime(moduleTimes.add(start, rendered, updated));
-    }
+    bench::TimePhases(
+        state, moduleTimes, [&] { effect.render(in, out, *values); },
+        [&] {
+            filter.update(instance, 0.0, reinterpret_cast<const std::uint32_t*>(filterIn.data()),
+                          reinterpret_cast<std::uint32_t*>(filterOut.data()));
+        });
     filter.destruct(instance);
-    state.counters["module_ms"] = moduleTimes.referenceMilliseconds(state);
-    state.counters["x_module"] = moduleTimes.ratio();
+    bench::ReportAgainstModule(state, moduleTimes);
 }
 
 void Frames(benchmark::internal::Benchmark* b) {

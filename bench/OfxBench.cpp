@@ -9,7 +9,6 @@
 // frame on one thread.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -27,7 +26,6 @@
 namespace speklor {
 namespace {
 
-using bench::Clock;
 using namespace ofx;
 using namespace ofxtest;
 
@@ -83,19 +81,13 @@ void OfxRender(benchmark::State& state, std::int32_t noiseType, int noiseOption)
     LayerImage out = bench::ModuleLayer(moduleOut.data(), width, height);
 
     bench::PhaseTimes moduleTimes;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        effect.render(in, out, *values);
-        benchmark::ClobberMemory();
-        const Clock::time_point rendered = Clock::now();
-        if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK)
-            state.SkipWithError("Render failed");
-        benchmark::ClobberMemory();
-        const Clock::time_point done = Clock::now();
-        state.SetIterationTime(moduleTimes.add(start, rendered, done));
-    }
-    state.counters["module_ms"] = moduleTimes.referenceMilliseconds(state);
-    state.counters["x_module"] = moduleTimes.ratio();
+    bench::TimePhases(
+        state, moduleTimes, [&] { effect.render(in, out, *values); },
+        [&] {
+            if (ofx.host.render(0.0, {0, 0, width, height}) != kOfxStatOK)
+                state.SkipWithError("Render failed");
+        });
+    bench::ReportAgainstModule(state, moduleTimes);
 }
 
 void OfxTiles(benchmark::State& state) {
@@ -107,14 +99,14 @@ void OfxTiles(benchmark::State& state) {
         return;
     }
     bench::PhaseTimes whole;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        ofx.host.render(0.0, {0, 0, width, height});
-        const Clock::time_point rendered = Clock::now();
-        ofx.host.renderTiles(0.0, {0, 0, width, height}, 256, 256, threads);
-        const Clock::time_point tiled = Clock::now();
-        state.SetIterationTime(whole.add(start, rendered, tiled));
-    }
+    bench::TimePhases(
+        state, whole,
+        [&] {
+            ofx.host.render(0.0, {0, 0, width, height});
+        },
+        [&] {
+            ofx.host.renderTiles(0.0, {0, 0, width, height}, 256, 256, threads);
+        });
     state.counters["x_one_thread"] = whole.ratio();
 }
 

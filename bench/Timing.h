@@ -33,4 +33,27 @@ struct PhaseTimes {
     double ratio() const { return measured / reference; }
 };
 
+// Every iteration of `state` runs `reference`, then `measured`, each followed by a
+// memory clobber, adds both phases to `times` and reports the measured one's time.
+template <class Reference, class Measured>
+void TimePhases(benchmark::State& state, PhaseTimes& times, Reference reference,
+                Measured measured) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        reference();
+        benchmark::ClobberMemory();
+        const Clock::time_point between = Clock::now();
+        measured();
+        benchmark::ClobberMemory();
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(times.add(start, between, end));
+    }
+}
+
+// A plug-in against the module's Render: the module's time and the plug-in's ratio.
+inline void ReportAgainstModule(benchmark::State& state, const PhaseTimes& times) {
+    state.counters["module_ms"] = times.referenceMilliseconds(state);
+    state.counters["x_module"] = times.ratio();
+}
+
 } // namespace speklor::bench
