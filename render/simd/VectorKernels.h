@@ -52,8 +52,9 @@ template <class V> bool UseStreamingStores(const ImageView& output, const Window
     constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
     const std::int64_t own = std::int64_t{output.width} * output.height;
     const std::int64_t pixels = window.framePixels > own ? window.framePixels : own;
-    const std::int64_t bytes = pixels * kPixelBytes;
-    return 2 * bytes >= kStreamingFrameBytes &&
+    // Counted in pixels: a frame's bytes, source and output, can pass 2^63.
+    static_assert(kStreamingFrameBytes % (2 * kPixelBytes) == 0);
+    return pixels >= kStreamingFrameBytes / (2 * kPixelBytes) &&
            reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
            output.rowBytes % kVectorBytes == 0;
 }

@@ -304,7 +304,10 @@ TEST(RenderNoiseWindow, FarIntoALargeFrameEverySetAgrees) {
     std::mt19937 random(22);
     const FrameWindow windows[] = {{99'990, 69'997, 100'000, 70'000},
                                    {0, 46'341, 46'341, 46'344},
-                                   {2'147'483'000, 1, 2'147'483'647, 4}};
+                                   {2'147'483'000, 1, 2'147'483'647, 4},
+                                   // The far corner of the largest frame the sizes can
+                                   // hold: its bytes, 2^64 and more, fit no 64-bit count.
+                                   {2'147'483'637, 2'147'483'644, 2'147'483'647, 2'147'483'647}};
     for (const std::int32_t type : kNoiseTypes) {
         for (const FrameWindow& window : windows) {
             const NoiseControls controls = RandomControls(type, random);
