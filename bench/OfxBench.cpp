@@ -48,11 +48,11 @@ struct OfxSetup {
             b = static_cast<std::uint8_t>(random());
         host.connectSource(source);
         host.connectOutput(output);
-        host.param("Noise").keys = {{0.0, double(noiseOption)}};
-        host.param("Amount").keys = {{0.0, 50.0}};
-        host.param("Original Alpha").keys = {{0.0, 0.0}};
-        host.param("Overflow").keys = {{0.0, 0.0}};
-        host.param("Angle").keys = {{0.0, 45.0}};
+        host.param("noise").keys = {{0.0, double(noiseOption)}};
+        host.param("amount").keys = {{0.0, 50.0}};
+        host.param("original_alpha").keys = {{0.0, 0.0}};
+        host.param("overflow").keys = {{0.0, 0.0}};
+        host.param("angle").keys = {{0.0, 45.0}};
     }
     TestHost host;
     TestImage source, output;

@@ -189,6 +189,13 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
                 ->type_name(std::string(option.typeName));
         controlOptions.emplace_back(&option, added);
     }
+    render
+        ->add_option(kPremultipliedColourOption, args.premultipliedColour,
+                     "what becomes of the colour of an input with associated (premultiplied) "
+                     "alpha, as OpenEXR's always is, where the noise moves alpha: scale-with-alpha "
+                     "(the default) keeps the colour it stands for, keep passes the bytes through; "
+                     "straight and opaque inputs pass their colour through either way")
+        ->type_name("CHOICE");
     render->add_flag("--legacy", args.legacy,
                      "use the legacy registration (16.16 fixed-point Amount)");
     render

@@ -32,6 +32,7 @@ struct Arguments {
     bool check = false;           // --check: every check of a render, nothing written
     std::optional<std::string> compression; // NAME[:LEVEL] of the output frames
     ControlRequest controls;
+    std::optional<std::string> premultipliedColour; // as typed; checked with the controls
     bool legacy = false;
     std::optional<int>
         framesPerSecond;        // of a GIF output; kGifDefaultFramesPerSecond when not given

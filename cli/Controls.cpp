@@ -9,6 +9,7 @@
 #include "cli/NumberText.h"
 #include "controls/AngleDegrees.h"
 #include "controls/ChoiceNames.h"
+#include "controls/PremultipliedColour.h"
 #include "host/PopupText.h"
 
 namespace speklor::cli {
@@ -295,6 +296,18 @@ void ApplyControls(standin::ControlSet& declared, const ControlValues& values, s
     declared.setAngle(at.angle, angle);
     declared.setCheckbox(at.cycleNoise, values.cycleNoise ? 1 : 0);
     declared.setSlider(at.revolutions, values.revolutions);
+}
+
+PremultipliedColourMode ChoosePremultipliedColour(const std::optional<std::string>& typed) {
+    if (!typed)
+        return kDefaultPremultipliedColour;
+    if (const std::int32_t value = ChoiceValue(kPremultipliedColourChoices, *typed); value != 0)
+        return static_cast<PremultipliedColourMode>(value);
+    std::vector<std::string> spellings;
+    for (const speklor::Choice& choice : kPremultipliedColourChoices)
+        spellings.push_back(OptionSpelling(std::string(choice.text)));
+    throw CliError(kExitUsage, std::string(kPremultipliedColourOption) + " '" + *typed +
+                                   "': unknown choice; choose " + ChoiceAlternatives(spellings));
 }
 
 } // namespace speklor::cli

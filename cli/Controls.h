@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/ControlOptions.h"
+#include "controls/PremultipliedColour.h"
 #include "host/ParamDef.h"
 #include "standin/ControlSet.h"
 
@@ -91,6 +93,12 @@ std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup);
 // "Wrap Back" -> "wrap-back": how a choice is shown on the command line. It takes any
 // spelling that controls/ChoiceNames.h matches.
 std::string OptionSpelling(const std::string& text);
+
+// The --premultiplied-colour option as typed: what becomes of associated colour where
+// the noise moves alpha (Scale with Alpha when not given). Throws CliError (usage)
+// for a text that names none of its choices.
+inline constexpr char kPremultipliedColourOption[] = "--premultiplied-colour";
+PremultipliedColourMode ChoosePremultipliedColour(const std::optional<std::string>& typed);
 
 // Degrees to 16.16 fixed point; throws CliError (usage) naming `option` when the text
 // is not a number or the angle does not fit.

@@ -16,7 +16,8 @@ std::string Count(long long n, const std::string& noun, const std::string& rest)
 
 } // namespace
 
-std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValues& clamped) {
+std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValues& clamped,
+                                     PremultipliedColourMode colour) {
     std::vector<std::string> notes;
     const std::string& input = plan.jobs.front().input;
     const std::string& output = plan.jobs.front().output; // empty for a GIF alone
@@ -49,6 +50,13 @@ std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValu
         note += frames == 1 ? " in " + named
                             : " in " + std::to_string(clamped.frames) + " of " + Frames(frames);
         notes.push_back(note + ": 8 bits hold 0 to 1 only");
+    }
+    // (Keep was asked for by name, and says what it does.)
+    if (in.alpha == AlphaAssociation::Associated && colour == kScaleWithAlpha) {
+        notes.push_back(named +
+                        " has associated (premultiplied) alpha: its colour was scaled with the new "
+                        "alpha, so that it stands for the same colour (--premultiplied-colour keep "
+                        "passes the colour bytes through)");
     }
     if (!output.empty()) {
         if (std::string note = AssociationNote(input, in.alpha, output); !note.empty())

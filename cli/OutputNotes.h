@@ -9,11 +9,14 @@
 
 #include "cli/ImageIo.h"
 #include "cli/Sequence.h"
+#include "controls/PremultipliedColour.h"
 
 namespace speklor::cli {
 
 // The notes, each one line without "speklor: note: ", for `plan` once rendered:
 // said of the first frame's files, and of the values `clamped` over every frame.
-std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValues& clamped);
+// An associated input whose colour was scaled with alpha (`colour`) gets a note of it.
+std::vector<std::string> OutputNotes(const SequencePlan& plan, const ClampedValues& clamped,
+                                     PremultipliedColourMode colour);
 
 } // namespace speklor::cli

@@ -119,6 +119,8 @@ int RunRender(const Arguments& args) {
         compression = CheckCompression(*args.compression, args.output);
     const ModuleSession session(ResolveModulePath(args.module), args.legacy);
     const ResolvedControls controls = ResolveControls(args.controls, session.declared());
+    const PremultipliedColourMode premultipliedColour =
+        ChoosePremultipliedColour(args.premultipliedColour);
     if (controls.values.amountPercent == 0.0 && !args.quiet) {
         std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
                      "give --amount PERCENT\n";
@@ -182,6 +184,7 @@ int RunRender(const Arguments& args) {
     settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
     settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
     settings.compression = compression;
+    settings.premultipliedColour = premultipliedColour;
     if (compression && compression->lossy && !args.quiet) {
         std::cerr << "speklor: note: " << compression->name << " compression loses detail: the "
                   << compression->format << " files will not hold the rendered values exactly\n";
@@ -193,7 +196,7 @@ int RunRender(const Arguments& args) {
 
     if (!args.quiet) {
         // Only after success: a failed render says one thing, why it failed.
-        for (const std::string& note : OutputNotes(plan, clamped))
+        for (const std::string& note : OutputNotes(plan, clamped, premultipliedColour))
             std::cerr << "speklor: note: " << note << "\n";
         const std::size_t n = plan.jobs.size();
         std::cout << "speklor: rendered " << Frames(n);

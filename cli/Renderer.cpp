@@ -23,6 +23,7 @@
 #include "cli/Progress.h"
 #include "cli/StagedOutput.h"
 #include "cli/ThreadCount.h"
+#include "controls/PremultipliedColour.h"
 
 namespace speklor::cli {
 namespace {
@@ -61,6 +62,14 @@ long long FrameCost(const ImageSize& size, bool stillInput) {
         return 0; // unreadable: reading it says why
     const long long pixels = std::min(size.width * size.height, kMostPixels);
     return (stillInput ? kImagesPerFrame - 1 : kImagesPerFrame) * kBytesPerPixel * pixels;
+}
+
+// Associated colour kept under the alpha the module gave it (the module passes colour
+// through): `rendered` is `source` rendered, of its size.
+void ScaleAssociatedColour(const ArgbImage& source, ArgbImage& rendered) {
+    for (std::int32_t y = 0; y < rendered.height; ++y)
+        ScaleColourWithAlpha(rendered.pixel(0, y), 0, source.pixel(0, y), kBytesPerPixel,
+                             rendered.width);
 }
 
 long long ImageBytes(const ArgbImage& image) {
@@ -215,7 +224,10 @@ class SequenceRun {
         }
         const LoadedImage& input = plan_.stillInput ? still_ : own;
         ApplyControls(values, settings_.values, settings_.angle.at(job.place, plan_.listLength));
-        const ArgbImage rendered = session_.render(input.image, values);
+        ArgbImage rendered = session_.render(input.image, values);
+        if (input.origin.alpha == AlphaAssociation::Associated &&
+            settings_.premultipliedColour == kScaleWithAlpha)
+            ScaleAssociatedColour(input.image, rendered);
         if (!job.output.empty()) {
             const StagedOutput::Held file = staged_.stageHeld(job.output);
             WriteImage(job.output, file.path, rendered, &input.origin,
@@ -223,7 +235,8 @@ class SequenceRun {
             if (settings_.commitEachFrame)
                 staged_.publish(job.output, inPlace_[i]);
         }
-        // Colour passes through the render, so the frame's association is the input's.
+        // The frame's association is the input's: its colour passed through, or was
+        // scaled with alpha as associated colour.
         if (!sheetTiles_.empty()) {
             sheetTiles_[i] = OverCheckerboard(rendered, input.origin.alpha, tileSide_);
             budget_.keep(ImageBytes(sheetTiles_[i]));

@@ -27,7 +27,9 @@ struct RenderSettings {
     int framesPerSecond = kGifDefaultFramesPerSecond; // of a GIF output
     int gifMaxSide = kGifDefaultMaxSide;          // GIF frames are shrunk to at most this a side
     std::optional<OutputCompression> compression; // of the frames; ours by default
-    std::string command = "render";               // the subcommand, for the message of an interrupt
+    // What becomes of an associated input's colour where the noise moves alpha.
+    PremultipliedColourMode premultipliedColour = kScaleWithAlpha;
+    std::string command = "render"; // the subcommand, for the message of an interrupt
 };
 
 // Throws CliError; on failure nothing of the outputs is left behind, but for the frames

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "controls/ChoiceNames.h"
+#include "controls/PremultipliedColour.h"
 #include "render/NoiseControls.h"
 #include "render/NoiseSettings.h"
 
@@ -49,7 +50,11 @@ struct ValueRange {
 };
 
 struct ControlSpec {
-    std::string_view name; // a literal, so name.data() is a C string too
+    std::string_view name; // what a panel shows; a literal, so name.data() is a C string too
+    // What a script, a saved project or a command line calls it: lower-case words
+    // joined by underscores, so that every host takes it as an identifier as it is
+    // (hosts that key saved projects by it must never see it change).
+    std::string_view identifier;
     ControlKind kind;
     double defaultValue; // a choice's value, percent, degrees, 0 or 1, or a whole number
     ValueRange valid;    // what the control accepts
@@ -67,32 +72,41 @@ inline constexpr ValueRange kAngleRange{
     static_cast<double>(std::numeric_limits<std::int32_t>::max()) / kFixedOne};
 
 // A choice control: its range runs over the values, dividers included.
-constexpr ControlSpec ChoiceControl(std::string_view name, std::int32_t defaultChoice,
-                                    std::span<const Choice> choices) {
+constexpr ControlSpec ChoiceControl(std::string_view name, std::string_view identifier,
+                                    std::int32_t defaultChoice, std::span<const Choice> choices) {
     const ValueRange values = ChoiceRange(choices);
-    return {name, ControlKind::Choice, static_cast<double>(defaultChoice), values, values, choices};
+    return {name,   identifier, ControlKind::Choice, static_cast<double>(defaultChoice), values,
+            values, choices};
 }
 
-inline constexpr ControlSpec kNoiseControl = ChoiceControl("Noise", kUniformRandom, kNoiseChoices);
-inline constexpr ControlSpec kAmountControl{
-    "Amount", ControlKind::Percent, 0.0, {0.0, 10000.0}, {0.0, 100.0}};
+inline constexpr ControlSpec kNoiseControl =
+    ChoiceControl("Noise", "noise", kUniformRandom, kNoiseChoices);
+inline constexpr ControlSpec kAmountControl{"Amount", "amount",       ControlKind::Percent,
+                                            0.0,      {0.0, 10000.0}, {0.0, 100.0}};
 inline constexpr ControlSpec kOriginalAlphaControl =
-    ChoiceControl("Original Alpha", kAlphaClamp, kOriginalAlphaChoices);
+    ChoiceControl("Original Alpha", "original_alpha", kAlphaClamp, kOriginalAlphaChoices);
 inline constexpr ControlSpec kOverflowControl =
-    ChoiceControl("Overflow", kOverflowWrapBack, kOverflowChoices);
+    ChoiceControl("Overflow", "overflow", kOverflowWrapBack, kOverflowChoices);
 // The Random Seed of the static types, the Noise Phase of the animated ones.
-inline constexpr ControlSpec kAngleControl{"Angle", ControlKind::Angle, 0.0, kAngleRange,
-                                           kAngleRange};
-inline constexpr ControlSpec kCycleNoiseControl{
-    "Cycle Noise", ControlKind::Switch, 0.0, {0.0, 1.0}, {0.0, 1.0}};
+inline constexpr ControlSpec kAngleControl{"Angle", "angle",     ControlKind::Angle,
+                                           0.0,     kAngleRange, kAngleRange};
+inline constexpr ControlSpec kCycleNoiseControl{"Cycle Noise", "cycle_noise", ControlKind::Switch,
+                                                0.0,           {0.0, 1.0},    {0.0, 1.0}};
 // Whole turns of one noise cycle.
 inline constexpr ControlSpec kCycleRevolutionsControl{
-    "Cycle Revolutions", ControlKind::Whole, 1.0, {1.0, 88.0}, {1.0, 30.0}};
+    "Cycle Revolutions", "cycle_revolutions", ControlKind::Whole, 1.0, {1.0, 88.0}, {1.0, 30.0}};
 
 inline constexpr const ControlSpec* kControls[] = {
     &kNoiseControl, &kAmountControl,     &kOriginalAlphaControl,    &kOverflowControl,
     &kAngleControl, &kCycleNoiseControl, &kCycleRevolutionsControl,
 };
+
+// Not the module's: what hosts that know premultiplied images do with their colour
+// where the noise moves alpha (render/PremultipliedColour.h). Straight and opaque
+// images are the module's bytes under either choice.
+inline constexpr ControlSpec kPremultipliedColourControl =
+    ChoiceControl("Premultiplied Colour", "premultiplied_colour", kDefaultPremultipliedColour,
+                  kPremultipliedColourChoices);
 
 // A default or limit of a choice or whole-number control, as the integer it is.
 constexpr std::int32_t WholeValue(double value) {

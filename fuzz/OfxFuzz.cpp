@@ -102,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {x1, y1, input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>()});
     }
 
-    for (const char* name : {"Amount", "Angle"}) {
+    for (const char* name : {"amount", "angle"}) {
         Param& p = host.param(name);
         p.keys = {{Number(input), Number(input)}};
         if (input.ConsumeBool())
             p.keys[Number(input)] = Number(input);
     }
-    for (const char* name :
-         {"Noise", "Original Alpha", "Overflow", "Cycle Noise", "Cycle Revolutions"})
+    for (const char* name : {"noise", "original_alpha", "overflow", "cycle_noise",
+                             "cycle_revolutions", "premultiplied_colour"})
         host.param(name).keys = {{0.0, double(input.ConsumeIntegralInRange(-3, 100))}};
 
     PropertySet prefs;

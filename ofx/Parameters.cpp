@@ -16,7 +16,7 @@ namespace {
 constexpr double kTurnDegrees = 360.0;
 
 const ControlSpec& Control(int slot) noexcept {
-    return *kControls[slot];
+    return *kParamControls[slot];
 }
 
 std::int32_t DefaultChoice(int slot) noexcept {
@@ -54,13 +54,14 @@ OfxStatus Define(const Suites& s, OfxParamSetHandle params, const char* type, in
     if (props == nullptr)
         return kOfxStatErrBadHandle;
     const PropertyAccess p(*s.property, props);
-    p.setString(kOfxPropLabel, ParamName(slot));
+    p.setString(kOfxPropLabel, ParamLabel(slot));
     p.setString(kOfxParamPropScriptName, ParamName(slot));
     p.setInt(kOfxParamPropAnimates, 1);
     return kOfxStatOK;
 }
 
-OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot) noexcept {
+OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot,
+                       const char* hint = nullptr) noexcept {
     OfxPropertySetHandle props = nullptr;
     if (const OfxStatus status = Define(s, params, kOfxParamTypeChoice, slot, props);
         status != kOfxStatOK)
@@ -70,6 +71,8 @@ OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot) noex
     const std::span<const Choice> choices = Control(slot).choices;
     for (std::size_t i = 0; i < choices.size(); ++i)
         p.setString(kOfxParamPropChoiceOption, choices[i].text.data(), static_cast<int>(i));
+    if (hint != nullptr)
+        p.setString(kOfxParamPropHint, hint);
     return p.setInt(kOfxParamPropDefault, OptionOf(slot, DefaultChoice(slot)));
 }
 
@@ -131,7 +134,11 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
         p.setInt(kOfxParamPropDisplayMax, WholeValue(revolutions.slider.high));
         p.setString(kOfxParamPropHint, "whole turns of the Angle in one cycle of the noise");
     }
-    return kOfxStatOK;
+
+    return DefineChoice(s, params, kPremultipliedColourSlot,
+                        "for premultiplied sources: Scale with Alpha keeps the colour the pixels "
+                        "stand for under the new alpha; Keep passes the colour bytes through. "
+                        "Straight and opaque sources pass their colour through either way");
 }
 
 OfxStatus FetchParamHandles(const Suites& s, OfxParamSetHandle params,
@@ -156,7 +163,8 @@ bool ValuesAt(const Suites& s, const ParamHandles& h, OfxTime time, ParamValues&
            get(h.at[kOverflowSlot], time, &v.overflow) == kOfxStatOK &&
            get(h.at[kAngleSlot], time, &v.angleDegrees) == kOfxStatOK &&
            get(h.at[kCycleNoiseSlot], time, &v.cycleNoise) == kOfxStatOK &&
-           get(h.at[kRevolutionsSlot], time, &v.revolutions) == kOfxStatOK;
+           get(h.at[kRevolutionsSlot], time, &v.revolutions) == kOfxStatOK &&
+           get(h.at[kPremultipliedColourSlot], time, &v.premultipliedColour) == kOfxStatOK;
 }
 
 NoiseControls ControlsFrom(const ParamValues& v) noexcept {
@@ -179,6 +187,11 @@ NoiseControls ControlsFrom(const ParamValues& v) noexcept {
     const ValueRange revolutions = Control(kRevolutionsSlot).valid;
     c.revolutions = Clamped(v.revolutions, revolutions.low, revolutions.high);
     return c;
+}
+
+PremultipliedColourMode PremultipliedColourFrom(const ParamValues& v) noexcept {
+    return static_cast<PremultipliedColourMode>(
+        ValueOfOption(kPremultipliedColourSlot, v.premultipliedColour));
 }
 
 } // namespace speklor::ofx

@@ -10,6 +10,11 @@
 //                      Noise Phase of the animated types
 //   Cycle Noise        boolean
 //   Cycle Revolutions  integer, whole turns of one cycle
+//   Premultiplied Colour  choice: what becomes of premultiplied colour where alpha
+//                      moves (not the module's; straight images are its bytes either way)
+//
+// Each is named by its identifier (original_alpha), which scripts and saved projects
+// use, and labelled with the module's name for it ("Original Alpha").
 #pragma once
 
 #include <cstdint>
@@ -30,23 +35,26 @@ enum ParamSlot : int {
     kAngleSlot,
     kCycleNoiseSlot,
     kRevolutionsSlot,
+    kPremultipliedColourSlot,
     kParamSlotCount,
 };
 
 // The controls' table (controls/ControlTable.h) holds the names, kinds, ranges and
-// defaults, in the slots' order.
-static_assert(std::size(kControls) == kParamSlotCount);
-static_assert(kControls[kNoiseSlot] == &kNoiseControl &&
-              kControls[kAmountSlot] == &kAmountControl &&
-              kControls[kOriginalAlphaSlot] == &kOriginalAlphaControl &&
-              kControls[kOverflowSlot] == &kOverflowControl &&
-              kControls[kAngleSlot] == &kAngleControl &&
-              kControls[kCycleNoiseSlot] == &kCycleNoiseControl &&
-              kControls[kRevolutionsSlot] == &kCycleRevolutionsControl);
+// defaults: the module's controls in the slots' order, then ours.
+inline constexpr const ControlSpec* kParamControls[] = {
+    &kNoiseControl, &kAmountControl,     &kOriginalAlphaControl,    &kOverflowControl,
+    &kAngleControl, &kCycleNoiseControl, &kCycleRevolutionsControl, &kPremultipliedColourControl,
+};
+static_assert(std::size(kParamControls) == kParamSlotCount);
+static_assert(std::size(kControls) == kPremultipliedColourSlot);
 
-// What hosts show and what saved projects refer to.
+// What saved projects and scripts refer to.
 constexpr const char* ParamName(int slot) {
-    return kControls[slot]->name.data();
+    return kParamControls[slot]->identifier.data();
+}
+// What a panel shows.
+constexpr const char* ParamLabel(int slot) {
+    return kParamControls[slot]->name.data();
 }
 
 OfxStatus DescribeParameters(const Suites& suites, OfxParamSetHandle params) noexcept;
@@ -68,6 +76,7 @@ struct ParamValues {
     double angleDegrees;
     int cycleNoise;
     int revolutions;
+    int premultipliedColour;
 };
 // False when the host answers no value for one of them.
 bool ValuesAt(const Suites& suites, const ParamHandles& handles, OfxTime time,
@@ -78,5 +87,8 @@ bool ValuesAt(const Suites& suites, const ParamHandles& handles, OfxTime time,
 // clamped into its valid range (NaN as 0), the angle word saturates (NaN as 0) and
 // the revolutions are clamped. Call in the default floating-point state.
 NoiseControls ControlsFrom(const ParamValues& values) noexcept;
+
+// The Premultiplied Colour choice's value; an index past the options takes the default.
+PremultipliedColourMode PremultipliedColourFrom(const ParamValues& values) noexcept;
 
 } // namespace speklor::ofx

@@ -35,14 +35,17 @@ OfxStatus GetClipPreferences(const Suites& s, OfxImageEffectHandle effect,
     const PropertyAccess out(*s.property, outArgs);
     out.setString(kSourceComponents.text, kOfxImageComponentRGBA);
     out.setString(kOutputComponents.text, kOfxImageComponentRGBA);
-    // Colour passes through and only alpha changes, as in the module: the output is
-    // premultiplied exactly when the source is.
+    // The output is premultiplied exactly when the source is: its colour is scaled with
+    // the new alpha, or kept as the user chose. An opaque source is opaque no more once
+    // the noise reaches its alpha, and its colour passes through: straight colour.
     OfxPropertySetHandle clip = nullptr;
     if (s.effect->clipGetPropertySet(instance->source, &clip) == kOfxStatOK && clip != nullptr) {
         const std::string_view state =
             PropertyAccess(*s.property, clip).getString(kOfxImageEffectPropPreMultiplication);
         // (A string from the property suite ends in a NUL.)
-        if (!state.empty())
+        if (state == kOfxImageOpaque)
+            out.setString(kOfxImageEffectPropPreMultiplication, kOfxImageUnPreMultiplied);
+        else if (!state.empty())
             out.setString(kOfxImageEffectPropPreMultiplication, state.data());
     }
     return kOfxStatOK;

@@ -107,6 +107,21 @@ bool FrameOf(const Suites& s, const Instance& instance, OfxPropertySetHandle sou
     return true;
 }
 
+// Whether the source's colour is premultiplied: as its image says, else as its clip
+// does. Opaque and straight sources, and a host that says nothing, are not.
+bool PremultipliedSource(const Suites& s, const Instance& instance,
+                         OfxPropertySetHandle sourceImage) noexcept {
+    std::string_view state =
+        PropertyAccess(*s.property, sourceImage).getString(kOfxImageEffectPropPreMultiplication);
+    if (state.empty()) {
+        OfxPropertySetHandle clip = nullptr;
+        if (s.effect->clipGetPropertySet(instance.source, &clip) == kOfxStatOK && clip != nullptr)
+            state =
+                PropertyAccess(*s.property, clip).getString(kOfxImageEffectPropPreMultiplication);
+    }
+    return state == kOfxImagePreMultiplied;
+}
+
 } // namespace
 
 OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
@@ -172,8 +187,12 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
         ClearPixels(out, window);
         return kOfxStatOK;
     }
+    const ColourRule colour = PremultipliedSource(s, *instance, source.handle()) &&
+                                      PremultipliedColourFrom(values) == kScaleWithAlpha
+                                  ? ColourRule::ScaleWithAlpha
+                                  : ColourRule::PassThrough;
     const OfxStatus status =
-        RenderPixels(controls, inDepth, in, out, frame, inside, *s.memory, effect);
+        RenderPixels(controls, inDepth, colour, in, out, frame, inside, *s.memory, effect);
     if (status != kOfxStatOK)
         return status;
     // The bands of the window outside the frame: below, above, left and right of it.

@@ -1,6 +1,8 @@
-// The colour bytes pass through whatever the alpha's association, and the output keeps
-// the input's association where its format can say it (TIFF), or a note says that it
-// does not and how other programs will read it; the previews composite it as it is.
+// Associated (premultiplied) colour is scaled with the alpha the noise gives it, unless
+// --premultiplied-colour keep passes the bytes through; straight colour always passes.
+// The output keeps the input's association where its format can say it (TIFF), or a
+// note says that it does not and how other programs will read it; the previews
+// composite it as it is.
 #include <gtest/gtest.h>
 
 #include <OpenImageIO/imageio.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/PremultipliedColour.h"
 #include "tests/cli/ImageFixtures.h"
 #include "tests/cli/TestFolder.h"
 
@@ -83,8 +86,8 @@ TEST_F(AlphaAssociation, IsKeptWhereTheFormatCanSayItAndANoteSaysWhereNot) {
         WriteWithAlpha(at(c.input), pixels, c.associated,
                        std::string(c.input).ends_with(".exr") ? OIIO::TypeDesc::HALF
                                                               : OIIO::TypeDesc::UINT8);
-        const ProgramResult r =
-            run({"render", c.input, c.output, "--amount", "40", "--angle", "3"});
+        const ProgramResult r = run({"render", c.input, c.output, "--amount", "40", "--angle", "3",
+                                     "--premultiplied-colour", "keep"});
         ASSERT_EQ(r.status, 0) << r.err;
         if (*c.note) {
             EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
@@ -94,6 +97,68 @@ TEST_F(AlphaAssociation, IsKeptWhereTheFormatCanSayItAndANoteSaysWhereNot) {
         }
         // The colour bytes are the input's, as stored.
         EXPECT_EQ(Colour(ReadFixture(at(c.output))), Colour(ReadFixture(at(c.input))));
+    }
+}
+
+TEST_F(AlphaAssociation, AssociatedColourIsScaledWithTheNewAlphaUnlessKept) {
+    const struct {
+        const char* input;
+        bool associated;
+        const char* output;
+        bool keep;
+    } cases[] = {
+        {"assoc.exr", true, "out.exr", false},     {"assoc.tif", true, "out.tif", false},
+        {"assoc.exr", true, "out.png", false},     {"straight.tif", false, "out.tif", false},
+        {"straight.png", false, "out.png", false}, {"assoc.exr", true, "out.exr", true},
+        {"assoc.tif", true, "out.tif", true},
+    };
+    // Colour at most alpha, as a premultiplied file holds it, and some above it.
+    FilePixels pixels = RandomPixels(17, 9, 4, 12);
+    for (std::size_t i = 0; i < pixels.bytes.size(); i += 4)
+        for (std::size_t c = 0; c < 3 && i % 16 != 0; ++c)
+            pixels.bytes[i + c] =
+                static_cast<std::uint8_t>(pixels.bytes[i + c] * pixels.bytes[i + 3] / 255);
+    const DirectControls controls{2, 60.0, 1, 1, 21 * 65536};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " to " + c.output + (c.keep ? ", kept" : ""));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        WriteWithAlpha(at(c.input), pixels, c.associated,
+                       std::string(c.input).ends_with(".exr") ? OIIO::TypeDesc::HALF
+                                                              : OIIO::TypeDesc::UINT8);
+        std::vector<std::string> args{"render",
+                                      c.input,
+                                      c.output,
+                                      "--noise",
+                                      "squared-random",
+                                      "--amount",
+                                      "60",
+                                      "--original-alpha",
+                                      "add",
+                                      "--overflow",
+                                      "clip",
+                                      "--angle",
+                                      "21",
+                                      "--quiet"};
+        if (c.keep)
+            args.insert(args.end(), {"--premultiplied-colour", "keep"});
+        ASSERT_EQ(run(args).status, 0);
+        const std::vector<std::uint8_t> in = ToArgb(ReadFixture(at(c.input)));
+        const std::vector<std::uint8_t> module = RenderDirect(in, 17, 9, controls);
+        const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at(c.output)));
+        ASSERT_EQ(got.size(), module.size());
+        for (std::size_t i = 0; i < got.size(); i += 4) {
+            ASSERT_EQ(got[i], module[i]) << "alpha of pixel " << i / 4;
+            for (std::size_t k = 1; k < 4; ++k) {
+                const std::uint8_t want = c.associated && !c.keep
+                                              ? ColourUnderNewAlpha(in[i + k], in[i], module[i])
+                                              : in[i + k];
+                ASSERT_EQ(got[i + k], want) << "pixel " << i / 4 << " channel " << k;
+                if (c.associated && !c.keep && module[i] != in[i]) {
+                    ASSERT_LE(got[i + k], got[i]) << "colour above alpha at pixel " << i / 4;
+                }
+            }
+        }
     }
 }
 

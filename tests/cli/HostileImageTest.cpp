@@ -380,9 +380,10 @@ TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstFor
         fs::create_directories(root);
         WriteTyped(root / c.file, c.image);
         const std::string before = ReadWholeFile(root / c.file);
-        const ProgramResult r = RunProgram(
-            root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount", "37",
-                   "--original-alpha", "add", "--overflow", "clip", "--angle", "10"});
+        const ProgramResult r =
+            RunProgram(root, {"render", c.file, "out.png", "--noise", "squared-random", "--amount",
+                              "37", "--original-alpha", "add", "--overflow", "clip", "--angle",
+                              "10", "--premultiplied-colour", "keep"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), static_cast<long>(c.notes.size()))
             << r.err;

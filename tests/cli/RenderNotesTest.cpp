@@ -34,8 +34,8 @@ TEST_F(RenderNotes, SayWhatHdrAndFloatInputsBecame) {
     WritePlate(at("plate.0001.exr"), 2.0f, OIIO::TypeDesc::FLOAT);
     WritePlate(at("plate.0002.exr"), 0.5f, OIIO::TypeDesc::FLOAT);
     WritePlate(at("plate.0003.exr"), 1.5f, OIIO::TypeDesc::FLOAT);
-    const ProgramResult r =
-        run({"render", "plate.#.exr", "out.#.exr", "--amount", "20", "--threads", "2"});
+    const ProgramResult r = run({"render", "plate.#.exr", "out.#.exr", "--amount", "20",
+                                 "--threads", "2", "--premultiplied-colour", "keep"});
     ASSERT_EQ(r.status, 0) << r.err;
     // stderr is no terminal here: the sequence's closing progress line comes first.
     ASSERT_EQ(r.err.rfind("speklor render: frames 1-3: 3 of 3 done in ", 0), 0u) << r.err;
@@ -56,7 +56,10 @@ TEST_F(RenderNotes, SayWhatHdrAndFloatInputsBecame) {
     ASSERT_EQ(half.status, 0) << half.err;
     EXPECT_EQ(half.err,
               "speklor: note: 'half.exr' has half-float channels; the module works in 8 bits, so "
-              "'out.tif' holds its values rounded to 8 bits\n");
+              "'out.tif' holds its values rounded to 8 bits\n"
+              "speklor: note: 'half.exr' has associated (premultiplied) alpha: its colour was "
+              "scaled with the new alpha, so that it stands for the same colour "
+              "(--premultiplied-colour keep passes the colour bytes through)\n");
 }
 
 TEST_F(RenderNotes, SayWhatAnAmountBelowOnePercentMeans) {

@@ -13,7 +13,7 @@ namespace speklor::ofx {
 namespace {
 
 ParamValues Plain() {
-    return {0, 50.0, 1, 1, 0.0, 0, 1};
+    return {0, 50.0, 1, 1, 0.0, 0, 1, 0};
 }
 
 NoiseControls From(const ParamValues& v) {
@@ -46,6 +46,19 @@ TEST(OfxControls, AChoicePastTheOptionsTakesTheDefault) {
         EXPECT_EQ(c.noiseType, kUniformRandom) << bad;
         EXPECT_EQ(c.alphaMode, kAlphaClamp) << bad;
         EXPECT_EQ(c.overflowMode, kOverflowWrapBack) << bad;
+    }
+}
+
+TEST(OfxControls, PremultipliedColourScalesByDefaultAndPastTheOptions) {
+    const struct {
+        int option;
+        PremultipliedColourMode mode;
+    } cases[] = {
+        {0, kScaleWithAlpha}, {1, kKeepColour}, {2, kScaleWithAlpha}, {-1, kScaleWithAlpha}};
+    for (const auto& c : cases) {
+        ParamValues v = Plain();
+        v.premultipliedColour = c.option;
+        EXPECT_EQ(PremultipliedColourFrom(v), c.mode) << c.option;
     }
 }
 

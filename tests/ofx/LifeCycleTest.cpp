@@ -71,38 +71,61 @@ TEST_P(OfxContexts, DeclareTheClipsAndTheParameters) {
         EXPECT_EQ(d.clips.at(name)->props.strings(kOfxImageEffectPropSupportedComponents),
                   (std::vector<std::string>{kOfxImageComponentRGBA}));
     }
-    EXPECT_EQ(d.params.order,
-              (std::vector<std::string>{"Noise", "Amount", "Original Alpha", "Overflow", "Angle",
-                                        "Cycle Noise", "Cycle Revolutions"}));
+    // Named by identifiers that scripts and saved projects use as they are, labelled as
+    // the module names its controls.
+    const struct {
+        const char* name;
+        const char* label;
+        const char* type;
+    } declared[] = {
+        {"noise", "Noise", kOfxParamTypeChoice},
+        {"amount", "Amount", kOfxParamTypeDouble},
+        {"original_alpha", "Original Alpha", kOfxParamTypeChoice},
+        {"overflow", "Overflow", kOfxParamTypeChoice},
+        {"angle", "Angle", kOfxParamTypeDouble},
+        {"cycle_noise", "Cycle Noise", kOfxParamTypeBoolean},
+        {"cycle_revolutions", "Cycle Revolutions", kOfxParamTypeInteger},
+        {"premultiplied_colour", "Premultiplied Colour", kOfxParamTypeChoice},
+    };
+    ASSERT_EQ(d.params.order.size(), std::size(declared));
     const auto props = [&](const char* name) -> const PropertySet& {
         return d.params.params.at(name)->props;
     };
     const auto type = [&](const char* name) { return props(name).string(kOfxParamPropType); };
-    EXPECT_EQ(type("Noise"), kOfxParamTypeChoice);
-    EXPECT_EQ(props("Noise").strings(kOfxParamPropChoiceOption),
+    for (std::size_t i = 0; i < std::size(declared); ++i) {
+        EXPECT_EQ(d.params.order[i], declared[i].name);
+        EXPECT_EQ(type(declared[i].name), declared[i].type) << declared[i].name;
+        EXPECT_EQ(props(declared[i].name).string(kOfxPropLabel), declared[i].label);
+        EXPECT_EQ(props(declared[i].name).string(kOfxParamPropScriptName), declared[i].name);
+    }
+    EXPECT_EQ(props("premultiplied_colour").strings(kOfxParamPropChoiceOption),
+              (std::vector<std::string>{"Scale with Alpha", "Keep"}));
+    EXPECT_EQ(props("premultiplied_colour").integer(kOfxParamPropDefault, -1), 0);
+    EXPECT_EQ(type("noise"), kOfxParamTypeChoice);
+    EXPECT_EQ(props("noise").strings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Uniform Random", "Squared Random", "Uniform Animation",
                                         "Squared Animation"}));
-    EXPECT_EQ(props("Noise").integer(kOfxParamPropDefault, -1), 0);
-    EXPECT_EQ(props("Original Alpha").strings(kOfxParamPropChoiceOption),
+    EXPECT_EQ(props("noise").integer(kOfxParamPropDefault, -1), 0);
+    EXPECT_EQ(props("original_alpha").strings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Add", "Clamp", "Scale", "Edges"}));
-    EXPECT_EQ(props("Original Alpha").integer(kOfxParamPropDefault, -1), 1); // Clamp
-    EXPECT_EQ(props("Overflow").strings(kOfxParamPropChoiceOption),
+    EXPECT_EQ(props("original_alpha").integer(kOfxParamPropDefault, -1), 1); // Clamp
+    EXPECT_EQ(props("overflow").strings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Clip", "Wrap Back", "Wrap"}));
-    EXPECT_EQ(props("Overflow").integer(kOfxParamPropDefault, -1), 1); // Wrap Back
+    EXPECT_EQ(props("overflow").integer(kOfxParamPropDefault, -1), 1); // Wrap Back
 
-    EXPECT_EQ(type("Amount"), kOfxParamTypeDouble);
-    EXPECT_EQ(props("Amount").number(kOfxParamPropMin, -1), 0.0);
-    EXPECT_EQ(props("Amount").number(kOfxParamPropMax, -1), 10000.0);
-    EXPECT_EQ(props("Amount").number(kOfxParamPropDisplayMax, -1), 100.0);
-    EXPECT_EQ(props("Amount").number(kOfxParamPropDefault, -1), 0.0);
+    EXPECT_EQ(type("amount"), kOfxParamTypeDouble);
+    EXPECT_EQ(props("amount").number(kOfxParamPropMin, -1), 0.0);
+    EXPECT_EQ(props("amount").number(kOfxParamPropMax, -1), 10000.0);
+    EXPECT_EQ(props("amount").number(kOfxParamPropDisplayMax, -1), 100.0);
+    EXPECT_EQ(props("amount").number(kOfxParamPropDefault, -1), 0.0);
 
-    EXPECT_EQ(type("Angle"), kOfxParamTypeDouble);
-    EXPECT_EQ(props("Angle").string(kOfxParamPropDoubleType), kOfxParamDoubleTypeAngle);
-    EXPECT_EQ(props("Angle").number(kOfxParamPropMin, 0), -32768.0);
-    EXPECT_EQ(type("Cycle Noise"), kOfxParamTypeBoolean);
-    EXPECT_EQ(type("Cycle Revolutions"), kOfxParamTypeInteger);
-    EXPECT_EQ(props("Cycle Revolutions").integer(kOfxParamPropMin, -1), 1);
-    EXPECT_EQ(props("Cycle Revolutions").integer(kOfxParamPropMax, -1), 88);
+    EXPECT_EQ(type("angle"), kOfxParamTypeDouble);
+    EXPECT_EQ(props("angle").string(kOfxParamPropDoubleType), kOfxParamDoubleTypeAngle);
+    EXPECT_EQ(props("angle").number(kOfxParamPropMin, 0), -32768.0);
+    EXPECT_EQ(type("cycle_noise"), kOfxParamTypeBoolean);
+    EXPECT_EQ(type("cycle_revolutions"), kOfxParamTypeInteger);
+    EXPECT_EQ(props("cycle_revolutions").integer(kOfxParamPropMin, -1), 1);
+    EXPECT_EQ(props("cycle_revolutions").integer(kOfxParamPropMax, -1), 88);
     for (const std::string& name : d.params.order)
         EXPECT_EQ(d.params.params.at(name)->props.integer(kOfxParamPropAnimates, -1), 1) << name;
 }
@@ -130,13 +153,16 @@ TEST(OfxRegions, DefinitionIsTheSourcesAndInterestIsTheWindow) {
 
 class OfxPremultiplication : public ::testing::TestWithParam<const char*> {};
 
+// Premultiplied stays premultiplied and straight stays straight; an opaque source has
+// noise in its alpha once rendered, under colour that passed through: straight.
 TEST_P(OfxPremultiplication, OfTheOutputFollowsTheSource) {
     OfxRun run(Depth::Float, {0, 0, 4, 4});
     ASSERT_EQ(run.upStatus, kOfxStatOK);
     run.host.connectSource(run.source, GetParam());
     PropertySet out;
     ASSERT_EQ(run.host.clipPreferences(out), kOfxStatOK);
-    EXPECT_EQ(out.string(kOfxImageEffectPropPreMultiplication), GetParam());
+    EXPECT_EQ(out.string(kOfxImageEffectPropPreMultiplication),
+              std::string(GetParam()) == kOfxImageOpaque ? kOfxImageUnPreMultiplied : GetParam());
     EXPECT_EQ(out.string("OfxImageClipPropComponents_Output"), kOfxImageComponentRGBA);
     EXPECT_EQ(out.string("OfxImageClipPropComponents_Source"), kOfxImageComponentRGBA);
 }

@@ -13,13 +13,13 @@ const PluginBinary& BuiltBundle() {
 }
 
 void SetParams(TestHost& host, const OfxControls& c) {
-    host.param("Noise").keys = {{0.0, double(c.noise)}};
-    host.param("Amount").keys = {{0.0, c.amountPercent}};
-    host.param("Original Alpha").keys = {{0.0, double(c.originalAlpha)}};
-    host.param("Overflow").keys = {{0.0, double(c.overflow)}};
-    host.param("Angle").keys = {{0.0, c.angleDegrees}};
-    host.param("Cycle Noise").keys = {{0.0, c.cycle ? 1.0 : 0.0}};
-    host.param("Cycle Revolutions").keys = {{0.0, double(c.revolutions)}};
+    host.param("noise").keys = {{0.0, double(c.noise)}};
+    host.param("amount").keys = {{0.0, c.amountPercent}};
+    host.param("original_alpha").keys = {{0.0, double(c.originalAlpha)}};
+    host.param("overflow").keys = {{0.0, double(c.overflow)}};
+    host.param("angle").keys = {{0.0, c.angleDegrees}};
+    host.param("cycle_noise").keys = {{0.0, c.cycle ? 1.0 : 0.0}};
+    host.param("cycle_revolutions").keys = {{0.0, double(c.revolutions)}};
 }
 
 test::ModuleControls ModuleControlsFor(const OfxControls& c) {

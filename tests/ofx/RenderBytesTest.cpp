@@ -118,8 +118,8 @@ TEST(OfxRenderBytes, AnimatedParametersAreReadAtTheRendersTime) {
     WriteFrame(run.source, f, frame);
     OfxControls controls{2, 60.0, 0, 1, 0.0, true, 1};
     SetParams(run.host, controls);
-    run.host.param("Angle").keys = {{0.0, 0.0}, {10.0, 360.0}};
-    run.host.param("Amount").keys = {{0.0, 60.0}, {4.0, 60.0}, {5.0, 90.0}, {6.0, 60.0}};
+    run.host.param("angle").keys = {{0.0, 0.0}, {10.0, 360.0}};
+    run.host.param("amount").keys = {{0.0, 60.0}, {4.0, 60.0}, {5.0, 90.0}, {6.0, 60.0}};
     Rgba first;
     for (double t : {0.0, 2.5, 4.0, 4.5, 7.0, 10.0}) {
         ASSERT_EQ(run.host.render(t, f), kOfxStatOK);
