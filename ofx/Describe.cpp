@@ -13,6 +13,8 @@ OfxStatus Describe(const Suites& s, OfxImageEffectHandle descriptor) noexcept {
     p.setString(kOfxPropLabel, kPluginLabel);
     p.setString(kOfxPropPluginDescription, kPluginDescription);
     p.setString(kOfxImageEffectPluginPropGrouping, kPluginGrouping);
+    p.setString(kOfxPropIcon, kPluginIconSvg, 0);
+    p.setString(kOfxPropIcon, kPluginIconPng, 1);
     p.setString(kOfxImageEffectPropSupportedContexts, kOfxImageEffectContextFilter, 0);
     p.setString(kOfxImageEffectPropSupportedContexts, kOfxImageEffectContextGeneral, 1);
     p.setString(kOfxImageEffectPropSupportedPixelDepths, kOfxBitDepthByte, 0);

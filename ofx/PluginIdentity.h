@@ -2,6 +2,8 @@
 // (the project's) and its labels.
 #pragma once
 
+#include <string_view>
+
 #include "version/ProjectVersion.h"
 
 namespace speklor::ofx {
@@ -10,7 +12,14 @@ inline constexpr char kPluginIdentifier[] = "org.speklor.Speklor";
 inline constexpr unsigned kPluginVersionMajor = kProjectVersionMajor;
 inline constexpr unsigned kPluginVersionMinor = kProjectVersionMinor;
 inline constexpr char kPluginLabel[] = "Speklor";
-inline constexpr char kPluginGrouping[] = "Speklor";
+// Where compositors keep their noise and grain (Draw holds both in the open and the
+// commercial node graphs alike): a user who wants noise in a matte looks there, not
+// in a group of our name that holds nothing else.
+inline constexpr char kPluginGrouping[] = "Draw";
+// The icon, in the bundle's Contents/Resources, named by the identifier as hosts look
+// for it (scripts/make-icon draws both from speklor's own render).
+inline constexpr char kPluginIconSvg[] = "org.speklor.Speklor.svg";
+inline constexpr char kPluginIconPng[] = "org.speklor.Speklor.png";
 inline constexpr char kPluginDescription[] =
     "Pseudo-random noise in the alpha channel; colour passes through.";
 

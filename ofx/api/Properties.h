@@ -54,6 +54,8 @@ static_assert(sizeof(OfxPropertySuiteV1) == 18 * sizeof(void*));
 // General properties.
 inline constexpr char kOfxPropName[] = "OfxPropName";
 inline constexpr char kOfxPropLabel[] = "OfxPropLabel";
+// Two file names below the bundle's Resources folder: an SVG, then a PNG.
+inline constexpr char kOfxPropIcon[] = "OfxPropIcon";
 inline constexpr char kOfxPropShortLabel[] = "OfxPropShortLabel";
 inline constexpr char kOfxPropLongLabel[] = "OfxPropLongLabel";
 inline constexpr char kOfxPropPluginDescription[] = "OfxPropPluginDescription";

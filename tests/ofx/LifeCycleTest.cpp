@@ -55,6 +55,9 @@ TEST(OfxDescribe, DeclaresContextsDepthsAndThreading) {
     EXPECT_EQ(p.integer(kOfxImageEffectPropTemporalClipAccess, -1), 0);
     EXPECT_EQ(p.integer(kOfxImageEffectPropSupportsMultipleClipDepths, -1), 0);
     EXPECT_EQ(p.string(kOfxPropLabel), "Speklor");
+    EXPECT_EQ(p.string(kOfxImageEffectPluginPropGrouping), "Draw");
+    EXPECT_EQ(p.strings(kOfxPropIcon),
+              (std::vector<std::string>{"org.speklor.Speklor.svg", "org.speklor.Speklor.png"}));
 }
 
 class OfxContexts : public ::testing::TestWithParam<const char*> {};
