@@ -31,7 +31,8 @@ inline std::uint8_t ScaledByte(std::uint8_t colour, std::uint8_t alpha, std::uin
     if (alpha == 0)
         return colour < newAlpha ? colour : newAlpha;
     const std::uint64_t twice = 2u * std::uint32_t{colour} * newAlpha + alpha;
-    const std::uint32_t scaled = static_cast<std::uint32_t>((twice * kHalfReciprocals[alpha]) >> 32);
+    const std::uint32_t scaled =
+        static_cast<std::uint32_t>((twice * kHalfReciprocals[alpha]) >> 32);
     return scaled < newAlpha ? static_cast<std::uint8_t>(scaled) : newAlpha;
 }
 
