@@ -1,10 +1,12 @@
 // Fuzzes the OpenFX plug-in through our stand-in host as a host drives it: any frame
 // and image geometry (bounds anywhere, rows either way, padding, images cut to the
 // window or not, a window reaching past the frame), any depth, render scale and time,
-// any parameter values (NaN, infinities, past every range), whole renders and tiles.
+// any parameter values (NaN, infinities, past every range), Premultiplied Colour and
+// the source's premultiplication among them, whole renders and tiles.
 // The plug-in is linked in. Images are exact-size heap blocks, so AddressSanitizer
 // catches a read or write outside them; the padding of every output row must stay as
 // it was, every image fetched must be released and every block of memory freed.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -64,6 +66,8 @@ OfxRectI Rect(FuzzedDataProvider& input, int span) {
             y1 + input.ConsumeIntegralInRange(0, span)};
 }
 
+constexpr int kSpan = 12;
+
 void Trap(bool holds) {
     if (!holds)
         std::abort();
@@ -82,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Depth depth = input.PickValueInArray({Depth::Byte, Depth::Short, Depth::Float});
     const RowOrder order = input.ConsumeBool() ? RowOrder::BottomUp : RowOrder::TopDown;
     const int padding = input.ConsumeIntegralInRange(0, 3) * 4;
-    TestImage source(depth, Rect(input, 24), order, padding);
-    TestImage output(depth, input.ConsumeBool() ? source.bounds() : Rect(input, 24), order,
+    // Small images: every path of the plug-in shows on a dozen pixels a side, and an
+    // hour then runs millions of inputs.
+    TestImage source(depth, Rect(input, kSpan), order, padding);
+    TestImage output(depth, input.ConsumeBool() ? source.bounds() : Rect(input, kSpan), order,
                      padding);
     input.ConsumeData(source.storage().data(), source.storage().size());
     const OfxRectD rod = input.ConsumeBool()
@@ -125,13 +131,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::uint8_t> before = output.storage();
     for (int renders = input.ConsumeIntegralInRange(1, 3); renders > 0; --renders) {
-        const OfxRectI window = input.ConsumeBool() ? output.bounds() : Rect(input, 30);
+        const OfxRectI window =
+            input.ConsumeBool() ? output.bounds() : Rect(input, kSpan + kSpan / 2);
         const double time = Number(input);
-        if (input.ConsumeBool())
+        if (input.ConsumeBool()) {
             host.render(time, window, scale);
-        else
-            host.renderTiles(time, window, input.ConsumeIntegralInRange(1, 9),
-                             input.ConsumeIntegralInRange(1, 9), 1, scale);
+        } else {
+            // Each tile is a whole Render action, at most four a side, rendered on this
+            // thread: a thread started per input would cost more than the render.
+            const int across = input.ConsumeIntegralInRange(1, 4);
+            const int down = input.ConsumeIntegralInRange(1, 4);
+            const auto side = [](int length, int parts) {
+                return length <= 0 ? 1 : (length + parts - 1) / parts;
+            };
+            const int tileWidth = side(window.x2 - window.x1, across);
+            const int tileHeight = side(window.y2 - window.y1, down);
+            for (int y = window.y1; y < window.y2; y += tileHeight)
+                for (int x = window.x1; x < window.x2; x += tileWidth)
+                    host.render(time,
+                                {x, y, std::min(x + tileWidth, window.x2),
+                                 std::min(y + tileHeight, window.y2)},
+                                scale);
+        }
         Trap(host.imagesHeld() == 0);
         Trap(host.memoryBlocksHeld() == 0);
     }
