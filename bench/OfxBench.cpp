@@ -6,7 +6,9 @@
 // <= 1.1). The third argument is the rows' order in memory: 0 bottom-up (positive row
 // bytes, as most hosts), 1 top-down (negative row bytes). OfxTiles renders the frame as 256x256
 // tiles on N threads of the host's multi-thread suite; "x_one_thread" is its time over the whole
-// frame on one thread.
+// frame on one thread. OfxPremultiplied renders one 4K frame as a straight source and
+// as a premultiplied one, whose colour is scaled with the new alpha; "x_straight" is the
+// premultiplied render's time over the straight one's, at 8 bits (0) and in float (1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -110,6 +112,38 @@ void OfxTiles(benchmark::State& state) {
     state.counters["x_one_thread"] = whole.ratio();
 }
 
+void OfxPremultiplied(benchmark::State& state) {
+    const int width = 3840, height = 2160;
+    OfxSetup ofx(width, height, 2, RowOrder::BottomUp,
+                 state.range(0) == 0 ? Depth::Byte : Depth::Float);
+    if (!ofx.ok) {
+        state.SkipWithError("the plug-in did not come up");
+        return;
+    }
+    if (state.range(0) != 0) {
+        // Float alphas from 0 to 1 under colour at most alpha, as a premultiplied plate.
+        std::mt19937 random(2);
+        auto* pixels = reinterpret_cast<float*>(ofx.source.storage().data());
+        for (std::size_t i = 0; i + 3 < ofx.source.storage().size() / sizeof(float); i += 4) {
+            pixels[i + 3] = static_cast<float>(random() % 256) / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                pixels[i + c] = pixels[i + 3] * static_cast<float>(random() % 256) / 255.0f;
+        }
+    }
+    bench::PhaseTimes straight;
+    bench::TimePhases(
+        state, straight,
+        [&] {
+            ofx.host.connectSource(ofx.source, kOfxImageUnPreMultiplied);
+            ofx.host.render(0.0, {0, 0, width, height});
+        },
+        [&] {
+            ofx.host.connectSource(ofx.source, kOfxImagePreMultiplied);
+            ofx.host.render(0.0, {0, 0, width, height});
+        });
+    state.counters["x_straight"] = straight.ratio();
+}
+
 void Frames(benchmark::internal::Benchmark* b) {
     b->Args({1920, 1080, 0})
         ->Args({3840, 2160, 0})
@@ -122,6 +156,7 @@ BENCHMARK_CAPTURE(OfxRender, UniformRandom, kUniformRandom, 0)->Apply(Frames);
 BENCHMARK_CAPTURE(OfxRender, SquaredRandom, kSquaredRandom, 1)->Apply(Frames);
 BENCHMARK_CAPTURE(OfxRender, UniformAnimation, kUniformAnimation, 2)->Apply(Frames);
 BENCHMARK_CAPTURE(OfxRender, SquaredAnimation, kSquaredAnimation, 3)->Apply(Frames);
+BENCHMARK(OfxPremultiplied)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OfxTiles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
