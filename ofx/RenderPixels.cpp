@@ -124,7 +124,8 @@ OfxStatus RenderDeep(const NoiseControls& controls, ColourRule colour, const Ima
                 Channel pixel[4];
                 std::memcpy(pixel, in, sizeof pixel);
                 const Channel alpha = DeepFromLevel<Channel>(plane[kAlphaByte]);
-                // Colour by its bits, so that every value (NaN payloads too) passes.
+                // Colour passes by its bits, so that every value (NaN payloads too) passes,
+                // or is scaled with alpha.
                 if (colour == ColourRule::ScaleWithAlpha)
                     for (int c = 0; c < kAlphaByte; ++c)
                         pixel[c] = ColourUnderNewAlpha(pixel[c], pixel[kAlphaByte], alpha);
