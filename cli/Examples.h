@@ -1,5 +1,6 @@
-// The example command lines, shown by --help and, line for line, in the README's
-// Command line section (a test compares the two and runs each README line). Each one
+// The example command lines, shown by --help and, line for line, in the Examples of
+// docs/command-line.md (a test compares the two, runs each line, and holds the front
+// page's few to this list). Each one
 // adds visible noise, and those that write several frames animate it.
 #pragma once
 

@@ -1,7 +1,7 @@
-// The README's example command lines, as a reader copies them: they are the program's
-// own (--help shows the same list), each runs on small inputs made here, every image
-// it writes carries visible noise, and every example that writes several frames
-// animates it.
+// The example command lines of the docs, as a reader copies them: the command line's
+// page lists the program's own (--help shows the same list), the front page shows some
+// of them, each runs on small inputs made here, every image it writes carries visible
+// noise, and every example that writes several frames animates it.
 #include <gtest/gtest.h>
 
 #include <OpenImageIO/imageio.h>
@@ -23,17 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The indented lines that start with "speklor" in the README's Command line section.
-std::vector<std::string> ReadmeExampleLines() {
-    std::ifstream readme(SPEKLOR_README);
+// The indented lines that start with "speklor" in the section `heading` of `page`.
+std::vector<std::string> ExampleLines(const char* page, const std::string& heading) {
+    std::ifstream text(page);
     std::vector<std::string> lines;
     std::string line;
     bool inSection = false;
-    while (std::getline(readme, line)) {
+    while (std::getline(text, line)) {
         if (line.rfind("## ", 0) == 0) {
             if (inSection)
                 break;
-            inSection = line == "## Command line";
+            inSection = line == heading;
             continue;
         }
         if (inSection && line.rfind("    speklor", 0) == 0)
@@ -142,9 +142,18 @@ constexpr double kVisible = 0.2;
 
 class ReadmeExamples : public TestFolder {};
 
+std::vector<std::string> ReadmeExampleLines() {
+    return ExampleLines(SPEKLOR_COMMAND_LINE_DOC, "## Examples");
+}
+
 TEST_F(ReadmeExamples, AreTheProgramsOwnHelpExamples) {
     std::vector<std::string> program(std::begin(cli::kExamples), std::end(cli::kExamples));
     EXPECT_EQ(ReadmeExampleLines(), program);
+    // The front page shows a few of them, as they are.
+    const std::vector<std::string> front = ExampleLines(SPEKLOR_README, "## Try it");
+    EXPECT_GE(front.size(), 3u);
+    for (const std::string& line : front)
+        EXPECT_NE(std::find(program.begin(), program.end(), line), program.end()) << line;
     const ProgramResult help = run({"render", "--help"});
     ASSERT_EQ(help.status, 0);
     for (const std::string& line : program)
