@@ -9,7 +9,7 @@
 namespace speklor::cli {
 namespace {
 
-struct Choice {
+struct Method {
     std::string_view format; // OpenImageIO's format name
     std::string_view name;
     int minLevel = 0; // both 0: takes no level
@@ -22,7 +22,7 @@ struct Choice {
 // The writers' own lists, less what cannot hold four 8-bit channels (TIFF's jpeg and
 // ccitt modes). PNG always deflates: its level is the one choice it has.
 constexpr int kDwaMaxLevel = 100000;
-constexpr Choice kChoices[] = {
+constexpr Method kMethods[] = {
     {"png", "zip", 0, 9},
     {"tiff", "none"},
     {"tiff", "lzw"},
@@ -50,7 +50,7 @@ constexpr std::string_view kDefaults[][2] = {
     {"tiff", "zip:1"},
 };
 
-std::string Spelling(const Choice& c) {
+std::string Spelling(const Method& c) {
     std::string text(c.name);
     if (c.maxLevel > 0)
         text += "[:" + std::to_string(c.minLevel) + "-" + std::to_string(c.maxLevel) + "]";
@@ -59,7 +59,7 @@ std::string Spelling(const Choice& c) {
 
 std::string ChoicesOf(std::string_view format) {
     std::string list;
-    for (const Choice& c : kChoices) {
+    for (const Method& c : kMethods) {
         if (c.format != format)
             continue;
         if (!list.empty())
@@ -110,7 +110,7 @@ OutputCompression Parse(const std::string& text, const std::string& format,
     }
     const std::size_t colon = text.find(':');
     const std::string name = Lower(std::string_view(text).substr(0, colon));
-    for (const Choice& c : kChoices) {
+    for (const Method& c : kMethods) {
         if (c.format != format || c.name != name)
             continue;
         OutputCompression result{format, name, std::nullopt, c.lossy};

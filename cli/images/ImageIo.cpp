@@ -266,7 +266,11 @@ void CheckInputFile(const std::string& path) {
     }
 }
 
-LoadedImage ReadImage(const std::string& path) {
+namespace {
+
+// The input opened for reading, once it is known to be a flat image whose rows the
+// module can address.
+std::unique_ptr<OIIO::ImageInput> OpenInput(const std::string& path) {
     CheckInputFile(path);
     // The image library says only that it could not open the file; the reason helps.
     if (::access(path.c_str(), R_OK) != 0) {
@@ -287,118 +291,150 @@ LoadedImage ReadImage(const std::string& path) {
     if (spec.depth > 1) {
         throw CliError(kExitRender, "cannot read '" + path + "': volume images are not supported");
     }
+    return in;
+}
 
-    int alpha = spec.alpha_channel;
-    if (alpha >= spec.nchannels)
-        alpha = -1;
+// Which of the file's channels become alpha and the three colours (-1: none), and how
+// many channels are read.
+struct ChannelMap {
+    int alpha = -1;
+    int colour[3] = {-1, -1, -1};
+    int channels = 0;
+};
+
+ChannelMap MapChannels(const OIIO::ImageSpec& spec) {
+    ChannelMap map;
+    map.alpha = spec.alpha_channel < spec.nchannels ? spec.alpha_channel : -1;
     // The colour channels are the first three that are not alpha; one left over (grey)
     // stands for all three, and an image of alpha alone is black.
-    int colour[3] = {-1, -1, -1};
     int found = 0;
     for (int c = 0; c < spec.nchannels && found < 3; ++c) {
-        if (c != alpha)
-            colour[found++] = c;
+        if (c != map.alpha)
+            map.colour[found++] = c;
     }
     for (int i = found; i < 3 && found > 0; ++i)
-        colour[i] = colour[found == 2 ? i - 1 : 0];
+        map.colour[i] = map.colour[found == 2 ? i - 1 : 0];
     // Only the channels up to the last one used are read: an EXR may carry many more.
-    int channels = alpha + 1;
-    for (int c : colour)
-        channels = std::max(channels, c + 1);
+    map.channels = map.alpha + 1;
+    for (int c : map.colour)
+        map.channels = std::max(map.channels, c + 1);
+    return map;
+}
 
-    // calloc, not a zero-filled vector: a large block comes as fresh zero pages from
-    // the system, committed only when the decoder fills them, so a tiny file whose
-    // header claims a huge size costs next to nothing before it fails.
-    const std::unique_ptr<std::uint8_t[], FreeBlock> file(static_cast<std::uint8_t*>(
-        std::calloc(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height),
-                    static_cast<std::size_t>(channels))));
-    if (!file)
+// Some readers (TIFF) report a strip cut short only as an error message and still
+// return success, with the missing rows left as they were.
+void CheckRead(OIIO::ImageInput& in, const std::string& path, bool read) {
+    const std::string problem = in.geterror();
+    if (!read || !problem.empty()) {
+        throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
+                                        " (the file may be truncated or corrupt)");
+    }
+}
+
+// Read as float and converted as read_image converts to 8 bits (through float for
+// every type), so the values are the same; on the way, what 8 bits cannot hold is
+// counted.
+ClampedValues ReadFloatAsEightBit(OIIO::ImageInput& in, const std::string& path,
+                                  const ChannelMap& map, std::uint8_t* file) {
+    const OIIO::ImageSpec& spec = in.spec();
+    const int channels = map.channels;
+    std::vector<char> used(static_cast<std::size_t>(channels),
+                           0); // not vector<bool>: read per value
+    if (map.alpha >= 0)
+        used[static_cast<std::size_t>(map.alpha)] = 1;
+    for (int c : map.colour)
+        if (c >= 0)
+            used[static_cast<std::size_t>(c)] = 1;
+    const std::size_t rowValues =
+        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
+    int rows = static_cast<int>(std::clamp<std::size_t>(
+        kFloatBlockBytes / (rowValues * sizeof(float)), 1, static_cast<std::size_t>(spec.height)));
+    // A tiled file is read by whole rows of tiles.
+    if (spec.tile_width > 0 && spec.tile_height > 0)
+        rows = std::max(1, rows / spec.tile_height) * spec.tile_height;
+    const std::unique_ptr<float[], FreeBlock> block(static_cast<float*>(
+        std::calloc(rowValues * static_cast<std::size_t>(rows), sizeof(float))));
+    if (!block)
         throw std::bad_alloc();
-    // Some readers (TIFF) report a strip cut short only as an error message and still
-    // return success, with the missing rows left as they were.
-    const auto check = [&](bool read) {
-        const std::string problem = in->geterror();
-        if (!read || !problem.empty()) {
-            throw CliError(kExitRender, "cannot read '" + path + "': " + OneLine(problem) +
-                                            " (the file may be truncated or corrupt)");
+    ClampedValues clamped;
+    for (int y = 0; y < spec.height; y += rows) {
+        const int n = std::min(rows, spec.height - y);
+        if (spec.tile_width > 0 && spec.tile_height > 0) {
+            CheckRead(in, path,
+                      in.read_tiles(0, 0, spec.x, spec.x + spec.width, spec.y + y, spec.y + y + n,
+                                    spec.z, spec.z + 1, 0, channels, OIIO::TypeDesc::FLOAT,
+                                    block.get()));
+        } else {
+            CheckRead(in, path,
+                      in.read_scanlines(0, 0, spec.y + y, spec.y + y + n, spec.z, 0, channels,
+                                        OIIO::TypeDesc::FLOAT, block.get()));
         }
-    };
-    LoadedImage result;
-    if (!FloatingPoint(spec)) {
-        check(in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, file.get()));
-    } else {
-        // Read as float and converted as read_image converts to 8 bits (through float
-        // for every type), so the values are the same; on the way, what 8 bits cannot
-        // hold is counted.
-        std::vector<char> used(static_cast<std::size_t>(channels),
-                               0); // not vector<bool>: read per value
-        if (alpha >= 0)
-            used[static_cast<std::size_t>(alpha)] = 1;
-        for (int c : colour)
-            if (c >= 0)
-                used[static_cast<std::size_t>(c)] = 1;
-        const std::size_t rowValues =
-            static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(channels);
-        int rows =
-            static_cast<int>(std::clamp<std::size_t>(kFloatBlockBytes / (rowValues * sizeof(float)),
-                                                     1, static_cast<std::size_t>(spec.height)));
-        // A tiled file is read by whole rows of tiles.
-        if (spec.tile_width > 0 && spec.tile_height > 0)
-            rows = std::max(1, rows / spec.tile_height) * spec.tile_height;
-        const std::unique_ptr<float[], FreeBlock> block(static_cast<float*>(
-            std::calloc(rowValues * static_cast<std::size_t>(rows), sizeof(float))));
-        if (!block)
-            throw std::bad_alloc();
-        ClampedValues& clamped = result.clamped;
-        for (int y = 0; y < spec.height; y += rows) {
-            const int n = std::min(rows, spec.height - y);
-            if (spec.tile_width > 0 && spec.tile_height > 0) {
-                check(in->read_tiles(0, 0, spec.x, spec.x + spec.width, spec.y + y, spec.y + y + n,
-                                     spec.z, spec.z + 1, 0, channels, OIIO::TypeDesc::FLOAT,
-                                     block.get()));
-            } else {
-                check(in->read_scanlines(0, 0, spec.y + y, spec.y + y + n, spec.z, 0, channels,
-                                         OIIO::TypeDesc::FLOAT, block.get()));
-            }
-            const std::size_t values = rowValues * static_cast<std::size_t>(n);
-            for (std::size_t pixel = 0; pixel < values;
-                 pixel += static_cast<std::size_t>(channels)) {
-                for (std::size_t c = 0; c < used.size(); ++c) {
-                    const float value = block[pixel + c];
-                    if (!used[c] || (value >= 0.0f && value <= 1.0f))
-                        continue;
-                    if (std::isnan(value)) {
-                        ++clamped.notANumber;
-                    } else if (value > 1.0f) {
-                        ++clamped.above;
-                    } else {
-                        ++clamped.below;
-                    }
+        const std::size_t values = rowValues * static_cast<std::size_t>(n);
+        for (std::size_t pixel = 0; pixel < values; pixel += static_cast<std::size_t>(channels)) {
+            for (std::size_t c = 0; c < used.size(); ++c) {
+                const float value = block[pixel + c];
+                if (!used[c] || (value >= 0.0f && value <= 1.0f))
+                    continue;
+                if (std::isnan(value)) {
+                    ++clamped.notANumber;
+                } else if (value > 1.0f) {
+                    ++clamped.above;
+                } else {
+                    ++clamped.below;
                 }
             }
-            if (!OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, block.get(),
-                                            OIIO::TypeDesc::UINT8,
-                                            file.get() + rowValues * static_cast<std::size_t>(y),
-                                            static_cast<int>(values))) {
-                throw CliError(kExitRender, "cannot read '" + path +
-                                                "': its values cannot be converted to 8 bits");
-            }
         }
-        clamped.frames = clamped.total() > 0 ? 1 : 0;
+        if (!OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, block.get(), OIIO::TypeDesc::UINT8,
+                                        file + rowValues * static_cast<std::size_t>(y),
+                                        static_cast<int>(values))) {
+            throw CliError(kExitRender,
+                           "cannot read '" + path + "': its values cannot be converted to 8 bits");
+        }
     }
-    in->close();
+    clamped.frames = clamped.total() > 0 ? 1 : 0;
+    return clamped;
+}
 
-    result.image = ArgbImage(spec.width, spec.height);
-    const std::size_t count =
-        static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height);
-    const std::uint8_t* src = file.get();
-    std::uint8_t* dst = result.image.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, src += channels, dst += 4) {
+// The file's channels laid out alpha first, four bytes a pixel.
+ArgbImage PackArgb(const std::uint8_t* file, int width, int height, const ChannelMap& map) {
+    ArgbImage image(width, height);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::uint8_t* src = file;
+    std::uint8_t* dst = image.pixels.data();
+    const int alpha = map.alpha;
+    const int* colour = map.colour;
+    for (std::size_t i = 0; i < count; ++i, src += map.channels, dst += 4) {
         dst[0] = alpha >= 0 ? src[alpha] : 255;
         dst[1] = colour[0] >= 0 ? src[colour[0]] : 0;
         dst[2] = colour[1] >= 0 ? src[colour[1]] : 0;
         dst[3] = colour[2] >= 0 ? src[colour[2]] : 0;
     }
+    return image;
+}
+
+} // namespace
+
+LoadedImage ReadImage(const std::string& path) {
+    const std::unique_ptr<OIIO::ImageInput> in = OpenInput(path);
+    const OIIO::ImageSpec& spec = in->spec();
+    const ChannelMap map = MapChannels(spec);
+    // calloc, not a zero-filled vector: a large block comes as fresh zero pages from
+    // the system, committed only when the decoder fills them, so a tiny file whose
+    // header claims a huge size costs next to nothing before it fails.
+    const std::unique_ptr<std::uint8_t[], FreeBlock> file(static_cast<std::uint8_t*>(
+        std::calloc(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height),
+                    static_cast<std::size_t>(map.channels))));
+    if (!file)
+        throw std::bad_alloc();
+    LoadedImage result;
+    if (!FloatingPoint(spec)) {
+        CheckRead(*in, path,
+                  in->read_image(0, 0, 0, map.channels, OIIO::TypeDesc::UINT8, file.get()));
+    } else {
+        result.clamped = ReadFloatAsEightBit(*in, path, map, file.get());
+    }
+    in->close();
+    result.image = PackArgb(file.get(), spec.width, spec.height, map);
     result.origin =
         ImageOrigin{spec.x,          spec.y,           spec.full_x,           spec.full_y,
                     spec.full_width, spec.full_height, InputAssociation(spec)};

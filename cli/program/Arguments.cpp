@@ -112,13 +112,8 @@ void AddShared(CLI::App& sub, Arguments& args) {
     sub.add_flag("--quiet,-q", args.quiet, "no progress bar and no notes");
 }
 
-} // namespace
-
-std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
-    Arguments args;
-    CLI::App app(kDescription, "speklor");
-    app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
-    // Hidden: the build writes the manual page and the shell completion with it.
+// Hidden: the build writes the manual page and the shell completion with it.
+void AddReferenceOption(CLI::App& app) {
     app.add_option_function<std::string>(
            "--reference",
            [](const std::string& kind) {
@@ -131,9 +126,16 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
            },
            "write the manual page or the bash completion")
         ->group("");
-    app.require_subcommand(1, 1);
-    app.get_formatter()->column_width(34);
+}
 
+// The control options as typed, each beside the declaration it is read against once
+// the module is loaded.
+struct TypedControls {
+    std::vector<std::pair<const ControlOption*, CLI::Option*>> options;
+    std::vector<std::string> texts = std::vector<std::string>(std::size(kControlOptions));
+};
+
+CLI::App* AddRenderCommand(CLI::App& app, Arguments& args, TypedControls& typed) {
     CLI::App* render = app.add_subcommand("render", "render IN to OUT through the module");
     render->add_option("IN", args.input, "input image, or a frame pattern such as plate.#.exr")
         ->required()
@@ -180,14 +182,12 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
             "format's own otherwise)")
         ->type_name("NAME[:LEVEL]");
     // The choices are the module's: listed below the options from its declarations.
-    std::vector<std::pair<const ControlOption*, CLI::Option*>> controlOptions;
-    std::vector<std::string> typed(std::size(kControlOptions));
     for (std::size_t i = 0; i < std::size(kControlOptions); ++i) {
         const ControlOption& option = *kControlOptions[i];
         CLI::Option* added =
-            render->add_option(std::string(option.name), typed[i], std::string(option.help))
+            render->add_option(std::string(option.name), typed.texts[i], std::string(option.help))
                 ->type_name(std::string(option.typeName));
-        controlOptions.emplace_back(&option, added);
+        typed.options.emplace_back(&option, added);
     }
     render
         ->add_option(kPremultipliedColourOption, args.premultipliedColour,
@@ -217,39 +217,50 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
         ->check(CLI::Range(8, 65535))
         ->type_name("N");
     AddShared(*render, args);
+    return render;
+}
 
+CLI::App* AddInfoCommand(CLI::App& app, Arguments& args) {
     CLI::App* info =
         app.add_subcommand("info", "print the module's registrations and declared controls");
     AddShared(*info, args);
+    return info;
+}
 
+void AddDemoCommand(CLI::App& app, Arguments& args) {
     CLI::App* demo = app.add_subcommand(
         "demo", "render a built-in sample as a seamless loop: frames, contact sheet and GIF");
     demo->add_option("DIR", args.demoFolder, "where to write (default ./speklor-demo)")
         ->type_name("DIR");
     AddShared(*demo, args);
+}
 
+// Parses the command line into the options' variables; false when it asked for
+// something to be printed instead (help, version, reference), printed by now.
+bool Parse(int argc, const char* const* argv, CLI::App& app, const CLI::App& render,
+           const Arguments& args) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         // app.help() shows the help of the subcommand asked about. The options are
         // read by now, --module among them.
         std::cout << app.help();
-        if (render->parsed())
+        if (render.parsed())
             PrintDeclaredChoices(std::cout, args.module);
         std::cout << "\n" << Footer() << "\n";
         PrintExitStatuses(std::cout);
-        return std::nullopt;
+        return false;
     } catch (const ReferenceRequest& request) {
         const std::string footer = Footer();
         const ReferenceTexts texts{kProjectSummary, footer, DeclaredChoices(std::nullopt)};
         (request.kind == "man" ? WriteManualPage : WriteBashCompletion)(std::cout, app, texts);
-        return std::nullopt;
+        return false;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
-        return std::nullopt;
+        return false;
     } catch (const CLI::CallForVersion& e) {
         std::cout << e.what() << "\n";
-        return std::nullopt;
+        return false;
     } catch (const CLI::ParseError& e) {
         std::string where;
         CLI::App* reached = &app;
@@ -263,12 +274,30 @@ std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
             UnknownWord(argc, argv, *reached, app).value_or(FirstLine(e.what()) + "; see " + help),
             where);
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<Arguments> ParseArguments(int argc, const char* const* argv) {
+    Arguments args;
+    CLI::App app(kDescription, "speklor");
+    app.set_version_flag("--version", std::string("speklor ") + kProjectVersionText);
+    AddReferenceOption(app);
+    app.require_subcommand(1, 1);
+    app.get_formatter()->column_width(34);
+    TypedControls typed;
+    const CLI::App* render = AddRenderCommand(app, args, typed);
+    const CLI::App* info = AddInfoCommand(app, args);
+    AddDemoCommand(app, args);
+    if (!Parse(argc, argv, app, *render, args))
+        return std::nullopt;
 
     if (render->parsed()) {
         args.command = Command::Render;
-        for (std::size_t i = 0; i < controlOptions.size(); ++i) {
-            if (*controlOptions[i].second)
-                args.controls.set(*controlOptions[i].first, typed[i]);
+        for (std::size_t i = 0; i < typed.options.size(); ++i) {
+            if (*typed.options[i].second)
+                args.controls.set(*typed.options[i].first, typed.texts[i]);
         }
     } else if (info->parsed()) {
         args.command = Command::Info;

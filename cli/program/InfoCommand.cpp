@@ -100,7 +100,7 @@ std::string ContextualNames(ModuleSession& session) {
     const std::optional<std::int32_t> noise = session.declared().positionOf(kNoiseOption.controlId);
     if (!noise)
         return text;
-    for (const Choice& choice : PopupChoices(session.declared().at(*noise))) {
+    for (const PopupChoice& choice : PopupChoices(session.declared().at(*noise))) {
         const std::string name = session.angleNameFor(choice.value);
         if (name.empty())
             continue;
@@ -129,7 +129,7 @@ std::vector<OptionChoices> DeclaredChoices(const std::optional<std::string>& mod
             continue;
         const standin::DeclaredControl& control = session.declared().at(*position);
         OptionChoices choices{std::string(option->name), {}, {}};
-        for (const Choice& choice : PopupChoices(control)) {
+        for (const PopupChoice& choice : PopupChoices(control)) {
             choices.spellings.push_back(OptionSpelling(choice.text));
             if (choice.value == control.def.u.popup.defaultChoice)
                 choices.defaultSpelling = choices.spellings.back();

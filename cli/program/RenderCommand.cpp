@@ -102,6 +102,79 @@ void CheckGifOptions(const Arguments& args, const SequencePlan& plan) {
         CheckGifFrameRate(*args.framesPerSecond);
 }
 
+// Amounts that render as asked but hardly as meant.
+void NoteAmount(double amountPercent) {
+    if (amountPercent == 0.0) {
+        std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
+                     "give --amount PERCENT\n";
+    } else if (amountPercent > 0.0 && amountPercent < 1.0) {
+        // Hosts that take the amount as a fraction (the frei0r filter among them) would
+        // read it as most of the strength; here it is hardly any.
+        std::cerr << "speklor: note: the amount is " << NumberText(amountPercent)
+                  << " percent, hardly any noise; for half the strength give --amount 50\n";
+    }
+}
+
+// --check: what a render would do; the frame list is printed even when quiet.
+void ReportCheck(const Arguments& args, const SequencePlan& plan, const std::string& part) {
+    if (!args.quiet) {
+        std::cout << "speklor render: check passed, nothing written: " << Frames(plan.jobs.size())
+                  << (part.empty() ? "" : " (" + part + ")") << " to " << args.output;
+        if (plan.skipped > 0)
+            std::cout << "; " << plan.skipped << " already there";
+        std::cout << "\n";
+    }
+    // The whole list, in --frames syntax, for a submitter to hand every task.
+    std::cout << "frames: " << FrameRangeText(plan.frames) << "\n";
+}
+
+// A farm may well ask for more parts than there are frames: nothing is wrong.
+void ReportNothingToRender(const SequencePlan& plan, const std::string& part) {
+    std::cout << "speklor: nothing to render: ";
+    if (plan.skipped == 0) {
+        std::cout << part << " holds no frame\n";
+    } else {
+        std::cout << "the "
+                  << (plan.skipped == 1 ? "output" : std::to_string(plan.skipped) + " outputs")
+                  << (part.empty() ? "" : " of " + part)
+                  << (plan.skipped == 1 ? " exists" : " exist") << " (--skip-existing)\n";
+    }
+}
+
+RenderSettings SettingsFor(const Arguments& args, const ResolvedControls& controls,
+                           const SequencePlan& plan, const std::optional<Chunk>& chunk,
+                           const std::optional<OutputCompression>& compression,
+                           PremultipliedColourMode premultipliedColour) {
+    RenderSettings settings;
+    settings.values = controls.values;
+    settings.angle = controls.angle;
+    settings.threads = args.threads;
+    settings.progress = Progress::StyleFor(args.quiet, plan.listLength);
+    settings.progressLabel = ProgressLabel(chunk, plan);
+    settings.commitEachFrame = args.commitEachFrame;
+    settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
+    settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
+    settings.compression = compression;
+    settings.premultipliedColour = premultipliedColour;
+    return settings;
+}
+
+// Only after success: a failed render says one thing, why it failed.
+void ReportRendered(const Arguments& args, const SequencePlan& plan, const std::string& part,
+                    const ClampedValues& clamped, PremultipliedColourMode premultipliedColour) {
+    for (const std::string& note : OutputNotes(plan, clamped, premultipliedColour))
+        std::cerr << "speklor: note: " << note << "\n";
+    std::cout << "speklor: rendered " << Frames(plan.jobs.size());
+    if (!part.empty())
+        std::cout << " (" << part << ")";
+    std::cout << " to " << PrintableText(args.output);
+    if (!plan.contactSheet.empty())
+        std::cout << ", contact sheet " << PrintableText(plan.contactSheet);
+    if (plan.skipped > 0)
+        std::cout << "; " << plan.skipped << " already there, left alone";
+    std::cout << "\n";
+}
+
 } // namespace
 
 int RunRender(const Arguments& args) {
@@ -121,32 +194,13 @@ int RunRender(const Arguments& args) {
     const ResolvedControls controls = ResolveControls(args.controls, session.declared());
     const PremultipliedColourMode premultipliedColour =
         ChoosePremultipliedColour(args.premultipliedColour);
-    if (controls.values.amountPercent == 0.0 && !args.quiet) {
-        std::cerr << "speklor: note: the amount is 0 (the module's default), so no noise is added; "
-                     "give --amount PERCENT\n";
-    } else if (controls.values.amountPercent > 0.0 && controls.values.amountPercent < 1.0 &&
-               !args.quiet) {
-        // Hosts that take the amount as a fraction (the frei0r filter among them) would
-        // read it as most of the strength; here it is hardly any.
-        std::cerr << "speklor: note: the amount is " << NumberText(controls.values.amountPercent)
-                  << " percent, hardly any noise; for half the strength give --amount 50\n";
-    }
+    if (!args.quiet)
+        NoteAmount(controls.values.amountPercent);
 
+    const std::string part = PartOf(selection.chunk, plan);
     if (args.check) {
         CheckInputsReadable(plan);
-        if (!args.quiet) {
-            std::cout << "speklor render: check passed, nothing written: "
-                      << Frames(plan.jobs.size())
-                      << (PartOf(selection.chunk, plan).empty()
-                              ? ""
-                              : " (" + PartOf(selection.chunk, plan) + ")")
-                      << " to " << args.output;
-            if (plan.skipped > 0)
-                std::cout << "; " << plan.skipped << " already there";
-            std::cout << "\n";
-        }
-        // The whole list, in --frames syntax, for a submitter to hand every task.
-        std::cout << "frames: " << FrameRangeText(plan.frames) << "\n";
+        ReportCheck(args, plan, part);
         return kExitOk;
     }
 
@@ -156,59 +210,24 @@ int RunRender(const Arguments& args) {
     if (args.contactSheet)
         RemoveDeadLeftovers(fs::path(*args.contactSheet).parent_path().string());
 
-    const std::string part = PartOf(selection.chunk, plan);
     if (plan.jobs.empty()) {
-        // A farm may well ask for more parts than there are frames: nothing is wrong.
-        if (!args.quiet) {
-            std::cout << "speklor: nothing to render: ";
-            if (plan.skipped == 0) {
-                std::cout << part << " holds no frame\n";
-            } else {
-                std::cout << "the "
-                          << (plan.skipped == 1 ? "output"
-                                                : std::to_string(plan.skipped) + " outputs")
-                          << (part.empty() ? "" : " of " + part)
-                          << (plan.skipped == 1 ? " exists" : " exist") << " (--skip-existing)\n";
-            }
-        }
+        if (!args.quiet)
+            ReportNothingToRender(plan, part);
         return kExitOk;
     }
 
-    RenderSettings settings;
-    settings.values = controls.values;
-    settings.angle = controls.angle;
-    settings.threads = args.threads;
-    settings.progress = Progress::StyleFor(args.quiet, plan.listLength);
-    settings.progressLabel = ProgressLabel(selection.chunk, plan);
-    settings.commitEachFrame = args.commitEachFrame;
-    settings.framesPerSecond = args.framesPerSecond.value_or(kGifDefaultFramesPerSecond);
-    settings.gifMaxSide = args.gifSize.value_or(kGifDefaultMaxSide);
-    settings.compression = compression;
-    settings.premultipliedColour = premultipliedColour;
     if (compression && compression->lossy && !args.quiet) {
         std::cerr << "speklor: note: " << compression->name << " compression loses detail: the "
                   << compression->format << " files will not hold the rendered values exactly\n";
     }
-    const ClampedValues clamped = RenderSequence(session, plan, settings);
+    const ClampedValues clamped = RenderSequence(
+        session, plan,
+        SettingsFor(args, controls, plan, selection.chunk, compression, premultipliedColour));
     // Every output is in place: a signal from now on changes nothing, least of all the
     // status that says the run succeeded.
     const InterruptWatch finished;
-
-    if (!args.quiet) {
-        // Only after success: a failed render says one thing, why it failed.
-        for (const std::string& note : OutputNotes(plan, clamped, premultipliedColour))
-            std::cerr << "speklor: note: " << note << "\n";
-        const std::size_t n = plan.jobs.size();
-        std::cout << "speklor: rendered " << Frames(n);
-        if (!part.empty())
-            std::cout << " (" << part << ")";
-        std::cout << " to " << PrintableText(args.output);
-        if (!plan.contactSheet.empty())
-            std::cout << ", contact sheet " << PrintableText(plan.contactSheet);
-        if (plan.skipped > 0)
-            std::cout << "; " << plan.skipped << " already there, left alone";
-        std::cout << "\n";
-    }
+    if (!args.quiet)
+        ReportRendered(args, plan, part, clamped, premultipliedColour);
     return kExitOk;
 }
 

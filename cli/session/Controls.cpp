@@ -88,9 +88,9 @@ std::int32_t ChoosePopup(std::string_view option, const std::string* typed,
                          const standin::DeclaredControl& popup) {
     if (!typed)
         return popup.def.u.popup.defaultChoice;
-    const std::vector<Choice> choices = PopupChoices(popup);
+    const std::vector<PopupChoice> choices = PopupChoices(popup);
     std::vector<std::string> spellings;
-    for (const Choice& choice : choices) {
+    for (const PopupChoice& choice : choices) {
         if (SameChoiceName(*typed, choice.text))
             return choice.value;
         spellings.push_back(OptionSpelling(choice.text));
@@ -127,8 +127,8 @@ std::string OptionSpelling(const std::string& text) {
     return out;
 }
 
-std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup) {
-    std::vector<Choice> choices;
+std::vector<PopupChoice> PopupChoices(const standin::DeclaredControl& popup) {
+    std::vector<PopupChoice> choices;
     std::int32_t value = 1;
     for (const std::string& entry : popup.choices()) {
         if (entry != kPopupDivider)
@@ -304,7 +304,7 @@ PremultipliedColourMode ChoosePremultipliedColour(const std::optional<std::strin
     if (const std::int32_t value = ChoiceValue(kPremultipliedColourChoices, *typed); value != 0)
         return static_cast<PremultipliedColourMode>(value);
     std::vector<std::string> spellings;
-    for (const speklor::Choice& choice : kPremultipliedColourChoices)
+    for (const Choice& choice : kPremultipliedColourChoices)
         spellings.push_back(OptionSpelling(std::string(choice.text)));
     throw CliError(kExitUsage, std::string(kPremultipliedColourOption) + " '" + *typed +
                                    "': unknown choice; choose " + ChoiceAlternatives(spellings));

@@ -84,11 +84,11 @@ std::int32_t FixedFromPercent(double percent);
 void ApplyControls(standin::ControlSet& declared, const ControlValues& values, std::int32_t angle);
 
 // The popup's choice texts, dividers left out, with their values (counted from 1).
-struct Choice {
+struct PopupChoice {
     std::string text;
     std::int32_t value;
 };
-std::vector<Choice> PopupChoices(const standin::DeclaredControl& popup);
+std::vector<PopupChoice> PopupChoices(const standin::DeclaredControl& popup);
 
 // "Wrap Back" -> "wrap-back": how a choice is shown on the command line. It takes any
 // spelling that controls/ChoiceNames.h matches.
