@@ -118,7 +118,7 @@ TEST_F(AlphaAssociation, AssociatedColourIsScaledWithTheNewAlphaUnlessKept) {
         for (std::size_t c = 0; c < 3 && i % 16 != 0; ++c)
             pixels.bytes[i + c] =
                 static_cast<std::uint8_t>(pixels.bytes[i + c] * pixels.bytes[i + 3] / 255);
-    const DirectControls controls{2, 60.0, 1, 1, 21 * 65536};
+    const ModuleControls controls{2, 60.0, 1, 1, 21 * 65536};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.input) + " to " + c.output + (c.keep ? ", kept" : ""));
         std::filesystem::remove_all(folder_);
@@ -144,7 +144,7 @@ TEST_F(AlphaAssociation, AssociatedColourIsScaledWithTheNewAlphaUnlessKept) {
             args.insert(args.end(), {"--premultiplied-colour", "keep"});
         ASSERT_EQ(run(args).status, 0);
         const std::vector<std::uint8_t> in = ToArgb(ReadFixture(at(c.input)));
-        const std::vector<std::uint8_t> module = RenderDirect(in, 17, 9, controls);
+        const std::vector<std::uint8_t> module = ModuleRenderArgb(in, 17, 9, controls);
         const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at(c.output)));
         ASSERT_EQ(got.size(), module.size());
         for (std::size_t i = 0; i < got.size(); i += 4) {

@@ -102,15 +102,7 @@ TEST_F(ExistingOutput, StagedFileIsPrivateUntilItTakesTheModeOfTheOneItReplaces)
         StartProgram(folder_, {"render", "in.png", "f.#.png", "--frames", "1-2000", "--threads",
                                "1", "--amount", "50", "--quiet"});
     // Frame 1 is staged first; the run is stopped while it renders the others.
-    fs::path staged;
-    for (int wait = 0; wait < 20000 && staged.empty(); ++wait) {
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (entry.path().filename().string().rfind(".f.0001.png.", 0) == 0)
-                staged = entry.path();
-        }
-        if (staged.empty())
-            usleep(1000);
-    }
+    const fs::path staged = WaitForStagedFile(folder_, ".f.0001.png.");
     const mode_t mode = OwnerOf(staged).mode;
     kill(p.pid, SIGKILL);
     WaitForProgram(p);
@@ -191,19 +183,7 @@ TEST_F(ExistingOutput, FileTheUserMayNotWriteIsRefused) {
          2,
          "output 'root.png' is not writable"},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        c.setUp(folder_);
-        ASSERT_EQ(chown(folder_.c_str(), user->uid, user->gid), 0);
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (entry.path().filename() != "root.png") {
-                ASSERT_EQ(chown(entry.path().c_str(), user->uid, user->gid), 0);
-            }
-        }
-        ExpectRefused(folder_, c, user);
-    }
+    ExpectEachRefused(folder_, cases, user, {"root.png"});
 
     // Root passes permission bits, and replaces the read-only file, which stays read-only.
     fs::remove_all(folder_);
@@ -269,18 +249,13 @@ TEST_F(ExistingOutput, PipeDeviceOrSocketIsRefused) {
          2,
          "output 's.png' is not a regular file"},
     };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        c.setUp(folder_);
-        ExpectRefused(folder_, c);
-        for (const auto& entry : fs::directory_iterator(folder_)) {
+    ExpectEachRefused(folder_, cases, std::nullopt, {}, [](const fs::path& d) {
+        for (const auto& entry : fs::directory_iterator(d)) {
             if (entry.path().filename() != "in.png") {
                 EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " became a file";
             }
         }
-    }
+    });
 }
 
 } // namespace

@@ -316,17 +316,8 @@ TEST(HostileImage, InputThatIsNoRegularFileIsRefusedWithoutReadingIt) {
          2,
          "input 'pipe.png' is not a regular file"},
     };
-    const fs::path root =
-        fs::temp_directory_path() / ("speklor-special-" + std::to_string(getpid()));
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        if (c.setUp)
-            c.setUp(root);
-        ExpectRefused(root, c);
-    }
-    fs::remove_all(root);
+    ExpectEachRefused(fs::temp_directory_path() / ("speklor-special-" + std::to_string(getpid())),
+                      cases);
 }
 
 TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstForm) {
@@ -371,7 +362,7 @@ TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstFor
          MakeTyped({"Y", "A"}, 1, f16, 10),
          {"'grey-alpha-half.exr' has half-float channels", "'grey-alpha-half.exr' has associated"}},
     };
-    const DirectControls controls{2, 37.0, 1, 1, 10 * 65536};
+    const ModuleControls controls{2, 37.0, 1, 1, 10 * 65536};
     const fs::path root =
         fs::temp_directory_path() / ("speklor-depths-" + std::to_string(getpid()));
     for (const auto& c : cases) {
@@ -394,7 +385,7 @@ TEST(HostileImage, OtherChannelCountsAndDepthsRenderAsTheirEightBitAlphaFirstFor
         ASSERT_EQ(written.channels, 4);
         const std::vector<std::uint8_t> got = ToArgb(written);
         const std::vector<std::uint8_t> want =
-            RenderDirect(argb, c.image.width, c.image.height, controls);
+            ModuleRenderArgb(argb, c.image.width, c.image.height, controls);
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(int(got[i]), int(want[i]))
@@ -441,25 +432,15 @@ TEST(HostileImage, UnwritableOutputIsRefusedBeforeRendering) {
          2,
          "--contact-sheet folder '/proc' is not writable"},
     };
-    const fs::path root =
-        fs::temp_directory_path() / ("speklor-unwritable-" + std::to_string(getpid()));
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        c.setUp(root);
-        ExpectRefused(root, c);
-    }
+    ExpectEachRefused(
+        fs::temp_directory_path() / ("speklor-unwritable-" + std::to_string(getpid())), cases);
     EXPECT_FALSE(fs::exists("/proc/out.png"));
-    fs::remove_all(root);
 }
 
 // Permission bits bind everyone but root, so as root the program runs as a plain
 // user who owns the folder (running a copy of the program it can reach), as the one
 // running the tests does otherwise.
 TEST(HostileImage, PermissionsAreRespectedAndNamed) {
-    const fs::path root =
-        fs::temp_directory_path() / ("speklor-permissions-" + std::to_string(getpid()));
     const std::optional<PlainUser> user = PlainUserForPermissions();
     const auto input = [](const fs::path& d) {
         WriteFixture(d / "in.png", RandomPixels(9, 7, 4, 9));
@@ -483,26 +464,9 @@ TEST(HostileImage, PermissionsAreRespectedAndNamed) {
          1,
          "cannot read 'in.png': Permission denied"},
     };
-    auto clear = [&] {
-        if (!fs::exists(root))
-            return;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            fs::permissions(entry.path(), fs::perms::owner_all);
-        fs::remove_all(root);
-    };
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        clear();
-        fs::create_directories(root);
-        c.setUp(root);
-        if (user) {
-            ASSERT_EQ(chown(root.c_str(), user->uid, user->gid), 0);
-            for (const auto& entry : fs::recursive_directory_iterator(root))
-                ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0) << entry.path();
-        }
-        ExpectRefused(root, c, user);
-    }
-    clear();
+    ExpectEachRefused(fs::temp_directory_path() /
+                          ("speklor-permissions-" + std::to_string(getpid())),
+                      cases, user);
 }
 
 } // namespace

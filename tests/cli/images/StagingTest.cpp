@@ -40,26 +40,13 @@ std::set<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// Waits (at most 20 s) until the program has staged a frame "f.NNNN.png" in `folder`
-// (the file it makes there while checking that the folder takes new files is no frame).
-bool WaitForStaging(const fs::path& folder) {
-    for (int wait = 0; wait < 20000; ++wait) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename().string().rfind(".f.", 0) == 0)
-                return true;
-        }
-        usleep(1000);
-    }
-    return false;
-}
-
 TEST_F(Staging, NextRunRemovesWhatAKilledRunOfThisMachineLeft) {
     WriteFixture(at("still.png"), RandomPixels(512, 512, 4, 5));
     fs::create_directories(at("out"));
     const RunningProgram killed =
         StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-2000",
                                "--threads", "2", "--amount", "50", "--quiet"});
-    ASSERT_TRUE(WaitForStaging(at("out"))) << "no frame was staged within 20 s";
+    ASSERT_FALSE(WaitForStagedFile(at("out")).empty()) << "no frame was staged within 20 s";
     kill(killed.pid, SIGKILL);
     const ProgramResult r = WaitForProgram(killed);
     ASSERT_EQ(r.status, -1) << "the run ended before it was killed";
@@ -109,7 +96,7 @@ TEST_F(Staging, RenameFailingMidwayPutsBackEveryOutputAlreadyReplaced) {
     const RunningProgram p =
         StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-40",
                                "--threads", "1", "--amount", "50", "--quiet"});
-    ASSERT_TRUE(WaitForStaging(at("out"))) << "no frame was staged within 20 s";
+    ASSERT_FALSE(WaitForStagedFile(at("out")).empty()) << "no frame was staged within 20 s";
     // The last frame, renamed last, finds a folder in its way: the renames before it
     // have replaced 30 older files and made 9 new ones by then.
     kill(p.pid, SIGSTOP);

@@ -78,7 +78,7 @@ TEST_F(ProgramTest, OutputIsTheModulesRenderInEveryFormat) {
         const char* extension;
         OIIO::TypeDesc fileFormat;
         std::vector<std::string> options;
-        DirectControls controls;
+        ModuleControls controls;
         bool legacy;
     } cases[] = {
         {"png, uniform random",
@@ -140,7 +140,11 @@ TEST_F(ProgramTest, OutputIsTheModulesRenderInEveryFormat) {
         ASSERT_EQ(written.width, kWidth);
         ASSERT_EQ(written.height, kHeight);
         const std::vector<std::uint8_t> got = ToArgb(written);
-        ExpectSameBytes(got, RenderDirect(argb, kWidth, kHeight, c.controls, c.legacy), c.name);
+        ExpectSameBytes(got,
+                        ModuleRenderArgb(argb, kWidth, kHeight, c.controls,
+                                         c.legacy ? standin::Registration::Legacy
+                                                  : standin::Registration::Current),
+                        c.name);
         if (c.controls.amountPercent > 0)
             ExpectColourUntouched(got, argb, c.name);
     }
@@ -169,7 +173,7 @@ TEST_F(ProgramTest, EachOutputIsOfTheKindItsExtensionNames) {
     const FilePixels input = RandomPixels(kOther, kSide, 4, 3);
     WriteFixture(at("in.png"), input);
     const std::vector<std::uint8_t> want =
-        RenderDirect(ToArgb(input), kOther, kSide, {2, 40.0, 2, 2, Degrees(10)}, false);
+        ModuleRenderArgb(ToArgb(input), kOther, kSide, {2, 40.0, 2, 2, Degrees(10)});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         const ProgramResult r = run({"render", "in.png", c.output, "--noise", "squared-random",
@@ -206,7 +210,7 @@ TEST_F(ProgramTest, InputWithoutAlphaIsOpaque) {
         const char* file;
         int channels;
     } cases[] = {{"rgb.tif", 3}, {"grey.png", 1}};
-    const DirectControls controls{2, 60.0, 1, 1, Degrees(10)};
+    const ModuleControls controls{2, 60.0, 1, 1, Degrees(10)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const FilePixels input = RandomPixels(kWidth, kHeight, c.channels, 3);
@@ -217,7 +221,7 @@ TEST_F(ProgramTest, InputWithoutAlphaIsOpaque) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::uint8_t> argb = ToArgb(input); // alpha 255, grey replicated
         const std::vector<std::uint8_t> got = ToArgb(ReadFixture(at("out.png")));
-        ExpectSameBytes(got, RenderDirect(argb, kWidth, kHeight, controls), c.file);
+        ExpectSameBytes(got, ModuleRenderArgb(argb, kWidth, kHeight, controls), c.file);
         ExpectColourUntouched(got, argb, c.file);
     }
 }
@@ -232,9 +236,9 @@ TEST_F(ProgramTest, AnimatedAngleRunsOverTheFramesWithTheEndExcluded) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (int frame = 1; frame <= 4; ++frame) {
         const std::string name = "out.000" + std::to_string(frame) + ".png";
-        const DirectControls controls{4, 60.0, 2, 2, Degrees(90.0 * (frame - 1)), true, 1};
+        const ModuleControls controls{4, 60.0, 2, 2, Degrees(90.0 * (frame - 1)), true, 1};
         ExpectSameBytes(ToArgb(ReadFixture(at(name))),
-                        RenderDirect(argb, kWidth, kHeight, controls), name);
+                        ModuleRenderArgb(argb, kWidth, kHeight, controls), name);
     }
     EXPECT_FALSE(fs::exists(at("out.0005.png")));
 }
@@ -252,10 +256,10 @@ TEST_F(ProgramTest, InputSequenceIsFoundAndEachFrameRenderedFromItsOwnFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "out_0" + std::to_string(i + 3) + ".tif";
-        const DirectControls controls{5, 45.0, 2, 2, Degrees(10.0 + 10.0 * i)};
+        const ModuleControls controls{5, 45.0, 2, 2, Degrees(10.0 + 10.0 * i)};
         ExpectSameBytes(
             ToArgb(ReadFixture(at(name))),
-            RenderDirect(inputs[static_cast<std::size_t>(i)], kWidth, kHeight, controls), name);
+            ModuleRenderArgb(inputs[static_cast<std::size_t>(i)], kWidth, kHeight, controls), name);
     }
     EXPECT_FALSE(fs::exists(at("out_07.tif")));
 }
@@ -304,13 +308,7 @@ TEST_F(ProgramTest, InterruptedRenderLeavesNothingBehind) {
         StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-2000",
                                "--threads", "1", "--amount", "50", "--quiet"});
     // Once a staged frame shows, the program is past set-up and catching signals.
-    bool started = false;
-    for (int wait = 0; wait < 2000 && !started; ++wait) {
-        started = !fs::is_empty(at("out"));
-        if (!started)
-            usleep(10000);
-    }
-    ASSERT_TRUE(started) << "no frame was started within 20 s";
+    ASSERT_FALSE(WaitForStagedFile(at("out"), "").empty()) << "no frame was started within 20 s";
     kill(p.pid, SIGINT);
     const ProgramResult r = WaitForProgram(p);
     EXPECT_EQ(r.status, 130) << r.err;

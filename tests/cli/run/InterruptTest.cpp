@@ -29,18 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 using Interrupt = TestFolder;
 
-// Waits (at most 20 s) until a frame is being written: its hidden temporary file shows.
-bool WaitForFrameInFlight(const fs::path& folder) {
-    for (int wait = 0; wait < 20000; ++wait) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename().string().rfind(".f.", 0) == 0)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // Whether the program has ended, leaving it to be waited for.
 bool Ended(pid_t pid) {
     siginfo_t info{};
@@ -78,7 +66,7 @@ TEST_F(Interrupt, EverySignalEndsInTheSameCleanupPromptly) {
         const RunningProgram p =
             StartProgram(folder_, {"render", "still.png", "out/f.#.png", "--frames", "1-500",
                                    "--threads", "4", "--amount", "50", "--quiet"});
-        ASSERT_TRUE(WaitForFrameInFlight(at("out"))) << "no frame was written within 20 s";
+        ASSERT_FALSE(WaitForStagedFile(at("out")).empty()) << "no frame was written within 20 s";
         // Held stopped, it takes them all when it goes on.
         if (c.together)
             kill(p.pid, SIGSTOP);
