@@ -19,17 +19,17 @@
 #include "bench/ModuleControls.h"
 #include "bench/Timing.h"
 #include "effect/ParamIndex.h"
+#include "ofxhost/TestHost.h"
 #include "render/NoiseSettings.h"
 #include "standin/Effect.h"
 #include "standin/Host.h"
 #include "standin/ModuleLibrary.h"
-#include "tests/ofx/host/TestHost.h"
 
 namespace speklor {
 namespace {
 
 using namespace ofx;
-using namespace ofxtest;
+using namespace ofxhost;
 
 const PluginBinary& Bundle() {
     static const PluginBinary binary(BuiltBundleBinary());

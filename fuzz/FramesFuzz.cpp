@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/Chunk.h"
-#include "cli/FramePattern.h"
-#include "cli/FrameRange.h"
+#include "cli/frames/Chunk.h"
+#include "cli/frames/FramePattern.h"
+#include "cli/frames/FrameRange.h"
 
 using namespace speklor::cli;
 

@@ -15,7 +15,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "tests/ofx/host/TestHost.h"
+#include "ofxhost/TestHost.h"
 
 extern "C" int OfxGetNumberOfPlugins(void);
 extern "C" speklor::ofx::OfxPlugin* OfxGetPlugin(int nth);
@@ -23,7 +23,7 @@ extern "C" speklor::ofx::OfxPlugin* OfxGetPlugin(int nth);
 namespace {
 
 using namespace speklor::ofx;
-using namespace speklor::ofxtest;
+using namespace speklor::ofxhost;
 
 constexpr double kSpecial[] = {
     0.0,

@@ -122,6 +122,62 @@ bool PremultipliedSource(const Suites& s, const Instance& instance,
     return state == kOfxImagePreMultiplied;
 }
 
+// What the host asks for: the time, the window to render, and the render scale.
+struct RenderRequest {
+    OfxTime time = 0.0;
+    OfxRectI window{};
+    OfxPointD scale{};
+};
+
+bool ReadRequest(const Suites& s, OfxPropertySetHandle inArgs, RenderRequest& request) noexcept {
+    const PropertyAccess args(*s.property, inArgs);
+    request.time = args.getDouble(kOfxPropTime, 0.0);
+    int window[4] = {};
+    if (!args.getInts(kOfxImageEffectPropRenderWindow, 4, window))
+        return false;
+    request.window = {window[0], window[1], window[2], window[3]};
+    request.scale = {args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 0),
+                     args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 1)};
+    return true;
+}
+
+// Where the render writes: the window within the output's own pixels, and the part
+// of it inside the frame, which the source must cover. Anything but OK is reported.
+OfxStatus PlaceWindow(const Suites& s, OfxImageEffectHandle effect, const RenderRequest& request,
+                      const OfxRectI& frame, const ImagePixels& in, const ImagePixels& out,
+                      OfxRectI& window, OfxRectI& inside) noexcept {
+    // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
+    if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),
+                       static_cast<std::uint64_t>(std::int64_t{frame.y2} - frame.y1))) {
+        ReportError(s, effect, "speklor: the region of definition is too large to render");
+        return kOfxStatErrImageFormat;
+    }
+    // Only the output's own pixels are written; of those, the frame's get noise and
+    // the rest are transparent black, as everything outside a region of definition is.
+    window = Intersection(request.window, out.bounds);
+    inside = Intersection(window, frame);
+    if (!Contains(in.bounds, inside)) {
+        ReportError(s, effect, "speklor: the source image does not cover the window to render");
+        return kOfxStatErrImageFormat;
+    }
+    return kOfxStatOK;
+}
+
+// The controls round on their way from the host's values, so they are formed in the
+// render's floating-point state, not the host thread's.
+NoiseControls ControlsInRenderState(const ParamValues& values) noexcept {
+    const DefaultFloatEnvironment environment;
+    return ControlsFrom(values);
+}
+
+// The bands of the window outside the frame: below, above, left and right of it.
+void ClearAround(const ImagePixels& out, const OfxRectI& window, const OfxRectI& inside) noexcept {
+    ClearPixels(out, {window.x1, window.y1, window.x2, inside.y1});
+    ClearPixels(out, {window.x1, inside.y2, window.x2, window.y2});
+    ClearPixels(out, {window.x1, inside.y1, inside.x1, inside.y2});
+    ClearPixels(out, {inside.x2, inside.y1, window.x2, inside.y2});
+}
+
 } // namespace
 
 OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
@@ -129,23 +185,17 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
     const Instance* instance = InstanceOf(s, effect);
     if (instance == nullptr)
         return kOfxStatErrBadHandle;
-    const PropertyAccess args(*s.property, inArgs);
-    const OfxTime time = args.getDouble(kOfxPropTime, 0.0);
-    int windowValues[4] = {};
-    if (!args.getInts(kOfxImageEffectPropRenderWindow, 4, windowValues))
+    RenderRequest request;
+    if (!ReadRequest(s, inArgs, request))
         return kOfxStatFailed;
-    const OfxRectI renderWindow{windowValues[0], windowValues[1], windowValues[2], windowValues[3]};
-    const OfxPointD scale{args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 0),
-                          args.getDouble(kOfxImageEffectPropRenderScale, 1.0, 1)};
-
     ParamValues values{};
-    if (!ValuesAt(s, instance->params, time, values))
+    if (!ValuesAt(s, instance->params, request.time, values))
         return kOfxStatFailed;
 
-    const FetchedImage output(s, instance->output, time);
+    const FetchedImage output(s, instance->output, request.time);
     if (output.handle() == nullptr)
         return kOfxStatFailed;
-    const FetchedImage source(s, instance->source, time);
+    const FetchedImage source(s, instance->source, request.time);
     if (source.handle() == nullptr)
         return kOfxStatFailed;
     ImagePixels out{}, in{};
@@ -156,33 +206,15 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
                     "speklor: the images are not RGBA of one depth (8-bit, 16-bit or float)");
         return kOfxStatErrImageFormat;
     }
-
     OfxRectI frame{};
-    if (!FrameOf(s, *instance, source.handle(), time, scale, frame))
+    if (!FrameOf(s, *instance, source.handle(), request.time, request.scale, frame))
         return kOfxStatFailed;
+    OfxRectI window{}, inside{};
+    if (const OfxStatus placed = PlaceWindow(s, effect, request, frame, in, out, window, inside);
+        placed != kOfxStatOK)
+        return placed;
 
-    // The noise counts pixels over the whole frame, in the core's 32-bit sizes.
-    if (!FitsImageView(static_cast<std::uint64_t>(std::int64_t{frame.x2} - frame.x1),
-                       static_cast<std::uint64_t>(std::int64_t{frame.y2} - frame.y1))) {
-        ReportError(s, effect, "speklor: the region of definition is too large to render");
-        return kOfxStatErrImageFormat;
-    }
-    // Only the output's own pixels are written; of those, the frame's get noise and
-    // the rest are transparent black, as everything outside a region of definition is.
-    const OfxRectI window = Intersection(renderWindow, out.bounds);
-    const OfxRectI inside = Intersection(window, frame);
-    if (!Contains(in.bounds, inside)) {
-        ReportError(s, effect, "speklor: the source image does not cover the window to render");
-        return kOfxStatErrImageFormat;
-    }
-
-    // The controls round on their way from the host's values, so they are formed in
-    // the render's floating-point state, not the host thread's.
-    NoiseControls controls{};
-    {
-        const DefaultFloatEnvironment environment;
-        controls = ControlsFrom(values);
-    }
+    const NoiseControls controls = ControlsInRenderState(values);
     if (IsEmpty(inside)) {
         ClearPixels(out, window);
         return kOfxStatOK;
@@ -195,11 +227,7 @@ OfxStatus Render(const Suites& s, OfxImageEffectHandle effect,
         RenderPixels(controls, inDepth, colour, in, out, frame, inside, *s.memory, effect);
     if (status != kOfxStatOK)
         return status;
-    // The bands of the window outside the frame: below, above, left and right of it.
-    ClearPixels(out, {window.x1, window.y1, window.x2, inside.y1});
-    ClearPixels(out, {window.x1, inside.y2, window.x2, window.y2});
-    ClearPixels(out, {window.x1, inside.y1, inside.x1, inside.y2});
-    ClearPixels(out, {inside.x2, inside.y1, window.x2, inside.y2});
+    ClearAround(out, window, inside);
     return kOfxStatOK;
 }
 

@@ -1,5 +1,5 @@
-// Small images written and read with OpenImageIO for the program's tests, and the
-// same image rendered directly through the stand-in host for comparison.
+// Small images written and read with OpenImageIO for the program's tests, and turned
+// alpha-first for the module's own render (tests/support/ModuleRender.h) to compare with.
 #pragma once
 
 #include <OpenImageIO/imageio.h>
@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/LayerImage.h"
-#include "standin/Effect.h"
-#include "tests/support/AmountPercent.h"
-#include "tests/support/ModuleFixture.h"
+#include "tests/support/ModuleRender.h"
 
 namespace speklor::test {
 
@@ -81,45 +78,6 @@ inline std::vector<std::uint8_t> ToArgb(const FilePixels& p) {
         d[3] = p.channels >= 3 ? s[2] : s[0];
     }
     return argb;
-}
-
-// The control values of one render, as the records hold them.
-struct DirectControls {
-    std::int32_t noise = 1;
-    double amountPercent = 0;
-    std::int32_t originalAlpha = 2;
-    std::int32_t overflow = 2;
-    std::int32_t angle = 0; // 16.16 degrees
-    bool cycle = false;
-    std::int32_t revolutions = 1;
-};
-
-// The module's own output for `argb` with `controls`, through the stand-in host.
-inline std::vector<std::uint8_t> RenderDirect(const std::vector<std::uint8_t>& argb, int width,
-                                              int height, const DirectControls& c,
-                                              bool legacy = false) {
-    HostedEffect hosted(legacy ? standin::Registration::Legacy : standin::Registration::Current);
-    standin::Effect& effect = *hosted.effect;
-    if (effect.globalSetup().code != 0 || effect.paramsSetup().code != 0)
-        throw std::runtime_error("set-up failed");
-    effect.setPopup(kParamNoise, c.noise);
-    SetAmountPercent(effect, c.amountPercent);
-    effect.setPopup(kParamOriginalAlpha, c.originalAlpha);
-    effect.setPopup(kParamOverflow, c.overflow);
-    effect.setAngle(kParamSeedOrPhase, c.angle);
-    effect.setCheckbox(kParamCycleNoise, c.cycle ? 1 : 0);
-    effect.setSlider(kParamCycleRevolutions, c.revolutions);
-    std::vector<std::uint8_t> source = argb;
-    std::vector<std::uint8_t> output(argb.size());
-    LayerImage in{}, out{};
-    in.data = source.data();
-    out.data = output.data();
-    in.rowBytes = out.rowBytes = width * 4;
-    in.width = out.width = width;
-    in.height = out.height = height;
-    if (effect.render(in, out) != 0)
-        throw std::runtime_error("render failed");
-    return output;
 }
 
 } // namespace speklor::test

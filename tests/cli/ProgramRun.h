@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace speklor::test {
@@ -163,6 +164,21 @@ inline ProgramResult WaitForProgram(const RunningProgram& p) {
     std::filesystem::remove(p.outFile);
     std::filesystem::remove(p.errFile);
     return result;
+}
+
+// Waits (at most 20 s) for a running program's first file in `folder` whose name
+// begins with `prefix`: a frame staged under its hidden name begins ".f." (".f.0001.png."
+// for frame 1 of f.#.png). Its path, or empty when none showed.
+inline std::filesystem::path WaitForStagedFile(const std::filesystem::path& folder,
+                                               std::string_view prefix = ".f.") {
+    for (int wait = 0; wait < 20000; ++wait) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                return entry.path();
+        }
+        usleep(1000);
+    }
+    return {};
 }
 
 inline ProgramResult RunProgram(const std::filesystem::path& folder,

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,49 @@ inline ProgramResult ExpectRefused(const std::filesystem::path& folder, const Ba
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(FolderChanges(before, Snapshot(folder)), "") << "the folder changed";
     return r;
+}
+
+// `folder` gone, whatever the case before locked in it. Links are not followed: one
+// may point at a device.
+inline void RemoveCaseFolder(const std::filesystem::path& folder) {
+    if (!std::filesystem::exists(folder))
+        return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_symlink())
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A table of refused runs, each in `folder` made afresh and set up by its case. With
+// `user`, the program runs as that plain user, who owns the folder and everything in
+// it but the files named in `othersFiles`. `after`, when given, looks at the folder
+// once more after each case.
+inline void ExpectEachRefused(const std::filesystem::path& folder,
+                              const std::vector<BadCase>& cases,
+                              const std::optional<PlainUser>& user = std::nullopt,
+                              const std::set<std::string>& othersFiles = {},
+                              const std::function<void(const std::filesystem::path&)>& after = {}) {
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveCaseFolder(folder);
+        std::filesystem::create_directories(folder);
+        if (c.setUp)
+            c.setUp(folder);
+        if (user) {
+            ASSERT_EQ(chown(folder.c_str(), user->uid, user->gid), 0);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                if (!othersFiles.count(entry.path().filename().string())) {
+                    ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0)
+                        << entry.path();
+                }
+            }
+        }
+        ExpectRefused(folder, c, user);
+        if (after)
+            after(folder);
+    }
+    RemoveCaseFolder(folder);
 }
 
 } // namespace speklor::test

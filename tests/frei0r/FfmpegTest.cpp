@@ -35,6 +35,8 @@ TEST(Ffmpeg, EveryCaseEqualsTheModule) {
     constexpr int kWidth = 48, kHeight = 37;
     const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
     for (const HostCase& c : kHostCases) {
+        if (!(c.hosts & kFfmpeg))
+            continue;
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         const Rgba clip = RandomRgba(frameBytes * kHostFrames, 101);
@@ -43,45 +45,6 @@ TEST(Ffmpeg, EveryCaseEqualsTheModule) {
                                    "frei0r=filter_name=speklor:filter_params=" + FilterParams(c));
         ExpectModuleFrames(run, folder / "out.rgba", clip, kWidth, kHeight, c);
     }
-}
-
-TEST(Ffmpeg, AmountAboveOneAndTheDashedSpelling) {
-    constexpr int kWidth = 32, kHeight = 9;
-    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
-    ScratchFolder folder;
-    const Rgba clip = RandomRgba(frameBytes * 2, 7);
-    WriteFile(folder / "in.rgba", clip);
-    // 1.5 is 150 %; 0.5 turns is 11796480.
-    const HostRun run =
-        Ffmpeg(folder, kWidth, kHeight,
-               "frei0r=filter_name=speklor:filter_params=uniform-random|1.5|add|wrap-back|0.5");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Rgba out = ReadFile(folder / "out.rgba");
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(FrameOf(out, frameBytes, k),
-                  ModuleRender(FrameOf(clip, frameBytes, k), kWidth, kHeight,
-                               {1, 150, 1, 2, 11796480, false, 1}))
-            << "frame " << k;
-    }
-}
-
-TEST(Ffmpeg, TimeArrivesInMilliseconds) {
-    // At 0.001 turns per unit of time, frame 1 is 23592960 * 0.04 = 943718.4 when it
-    // arrives as 40 milliseconds; as 0.04 seconds it would be 943.7.
-    constexpr int kWidth = 16, kHeight = 16;
-    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
-    ScratchFolder folder;
-    const Rgba clip = RandomRgba(frameBytes * 2, 3);
-    WriteFile(folder / "in.rgba", clip);
-    const HostRun run =
-        Ffmpeg(folder, kWidth, kHeight,
-               "frei0r=filter_name=speklor:filter_params=uniform animation|0.7|add|clip|0|0.001");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Rgba out = ReadFile(folder / "out.rgba");
-    EXPECT_EQ(FrameOf(out, frameBytes, 0), ModuleRender(FrameOf(clip, frameBytes, 0), kWidth,
-                                                        kHeight, {4, 70, 1, 1, 0, false, 1}));
-    EXPECT_EQ(FrameOf(out, frameBytes, 1), ModuleRender(FrameOf(clip, frameBytes, 1), kWidth,
-                                                        kHeight, {4, 70, 1, 1, 943718, false, 1}));
 }
 
 TEST(Ffmpeg, UltraHdFrame) {

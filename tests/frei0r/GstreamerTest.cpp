@@ -46,6 +46,8 @@ TEST(Gstreamer, EveryCaseEqualsTheModule) {
     const Rgba clip = RandomRgba(frameBytes * kHostFrames, 97);
     WriteFile(folder / "in.rgba", clip);
     for (const HostCase& c : kHostCases) {
+        if (!(c.hosts & kGstreamer))
+            continue;
         SCOPED_TRACE(c.name);
         const HostRun run = Gstreamer(
             folder, kWidth, kHeight,

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/Controls.h"
+#include "cli/session/Controls.h"
 #include "frei0r/FilterParameters.h"
 #include "tests/frei0r/KdenliveDescription.h"
 

@@ -71,38 +71,11 @@ TEST(Melt, EveryCaseEqualsTheModuleOnTheFramesMeltHandsOn) {
     ASSERT_EQ(given.size(), frameBytes * kHostFrames);
 
     for (const HostCase& c : kHostCases) {
+        if (!(c.hosts & kMelt))
+            continue;
         SCOPED_TRACE(c.name);
         const HostRun run = Melt(folder, kHostFrames, FilterArguments(c), "out.rgba");
         ExpectModuleFrames(run, folder / "out.rgba", given, kWidth, kHeight, c);
-    }
-}
-
-TEST(Melt, AmountAboveOneAndABadStringReportedOnce) {
-    constexpr int kWidth = 33, kHeight = 17;
-    const std::size_t frameBytes = std::size_t{kWidth} * kHeight * 4;
-    ScratchFolder folder;
-    MakeClip(folder, kWidth, kHeight, 3, 17);
-    ASSERT_EQ(Melt(folder, 3, {}, "given.rgba").status, 0);
-    const Rgba given = ReadFile(folder / "given.rgba");
-
-    // melt sets the bad Overflow before every one of its updates; the filter says so
-    // once, and the default (Wrap Back) stays. 1.5 is 150 %; 0.5 turns is 11796480.
-    const HostRun run = Melt(
-        folder, 3,
-        {"-filter", "frei0r.speklor", "0=Squared Random", "1=1.5", "2=Add", "3=bounce", "4=0.5"},
-        "out.rgba");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::string line = "speklor: Overflow \"bounce\" is not a choice (Clip, Wrap Back or "
-                             "Wrap, in any case, dashes or spaces); "
-                             "keeping wrap back\n";
-    EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("speklor:"), run.output.rfind("speklor:")) << run.output;
-    const Rgba out = ReadFile(folder / "out.rgba");
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(FrameOf(out, frameBytes, k),
-                  ModuleRender(FrameOf(given, frameBytes, k), kWidth, kHeight,
-                               {2, 150, 1, 2, 11796480, false, 1}))
-            << "frame " << k;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "ofx/DeepAlpha.h"
 #include "tests/ofx/Reference.h"
@@ -122,18 +123,30 @@ template <class Channel> void Check(Depth depth, RowOrder order) {
     }
 }
 
-TEST(OfxDeepPixels, SixteenBitBottomUp) {
-    Check<std::uint16_t>(Depth::Short, RowOrder::BottomUp);
+// Each depth in both row orders: the colour passes through bit for bit, alpha is the
+// module's at the nearest level, and a zero Amount copies (or clears, with Scale).
+struct DeepCase {
+    const char* name;
+    Depth depth;
+    RowOrder order;
+    void (*check)(Depth, RowOrder);
+};
+
+constexpr DeepCase kDeepCases[] = {
+    {"SixteenBitBottomUp", Depth::Short, RowOrder::BottomUp, Check<std::uint16_t>},
+    {"SixteenBitTopDown", Depth::Short, RowOrder::TopDown, Check<std::uint16_t>},
+    {"FloatBottomUp", Depth::Float, RowOrder::BottomUp, Check<float>},
+    {"FloatTopDown", Depth::Float, RowOrder::TopDown, Check<float>},
+};
+
+class OfxDeepPixels : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(OfxDeepPixels, ColourPassesThroughAndAlphaIsTheModules) {
+    GetParam().check(GetParam().depth, GetParam().order);
 }
-TEST(OfxDeepPixels, SixteenBitTopDown) {
-    Check<std::uint16_t>(Depth::Short, RowOrder::TopDown);
-}
-TEST(OfxDeepPixels, FloatBottomUp) {
-    Check<float>(Depth::Float, RowOrder::BottomUp);
-}
-TEST(OfxDeepPixels, FloatTopDown) {
-    Check<float>(Depth::Float, RowOrder::TopDown);
-}
+
+INSTANTIATE_TEST_SUITE_P(, OfxDeepPixels, ::testing::ValuesIn(kDeepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace speklor::ofxtest

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/ofx/host/TestHost.h"
+#include "ofxhost/TestHost.h"
 #include "tests/support/ModuleRender.h"
 
 namespace speklor::ofxtest {
 
+using namespace ofxhost;
 using test::Rgba;
 
 // The parameters as a host holds them: choices as option indices from 0.

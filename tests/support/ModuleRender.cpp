@@ -10,30 +10,31 @@ namespace speklor::test {
 
 namespace {
 
-standin::Effect& CurrentRegistration() {
-    static HostedEffect hosted = [] {
-        HostedEffect h(standin::Registration::Current);
+standin::Effect& SetUp(standin::Registration registration) {
+    const auto setUp = [](standin::Registration r) {
+        HostedEffect h(r);
         if (h.effect->globalSetup().code != kNoError || h.effect->paramsSetup().code != kNoError) {
             throw std::runtime_error("the module did not set up");
         }
         return h;
-    }();
-    return *hosted.effect;
+    };
+    if (registration == standin::Registration::Legacy) {
+        static HostedEffect legacy = setUp(standin::Registration::Legacy);
+        return *legacy.effect;
+    }
+    static HostedEffect current = setUp(standin::Registration::Current);
+    return *current.effect;
 }
 
 } // namespace
 
-Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls& controls) {
+Argb ModuleRenderArgb(const Argb& frame, int width, int height, const ModuleControls& controls,
+                      standin::Registration registration) {
     const std::size_t bytes = std::size_t(width) * height * 4;
     if (frame.size() < bytes)
         throw std::invalid_argument("frame smaller than its size");
-    Rgba source(bytes), output(bytes);
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        source[i] = frame[i + 3];
-        source[i + 1] = frame[i];
-        source[i + 2] = frame[i + 1];
-        source[i + 3] = frame[i + 2];
-    }
+    Argb source(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(bytes));
+    Argb output(bytes);
     LayerImage in{};
     in.data = source.data();
     in.rowBytes = width * 4;
@@ -42,7 +43,7 @@ Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls
     LayerImage out = in;
     out.data = output.data();
 
-    standin::Effect& effect = CurrentRegistration();
+    standin::Effect& effect = SetUp(registration);
     standin::ControlSet values = effect.controls();
     values.setPopup(kParamNoise, controls.noise);
     SetAmountPercent(values, controls.amountPercent);
@@ -53,7 +54,21 @@ Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls
     values.setSlider(kParamCycleRevolutions, controls.revolutions);
     if (effect.render(in, out, values) != kNoError)
         throw std::runtime_error("the module's render failed");
+    return output;
+}
 
+Rgba ModuleRender(const Rgba& frame, int width, int height, const ModuleControls& controls) {
+    const std::size_t bytes = std::size_t(width) * height * 4;
+    if (frame.size() < bytes)
+        throw std::invalid_argument("frame smaller than its size");
+    Argb argb(bytes);
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        argb[i] = frame[i + 3];
+        argb[i + 1] = frame[i];
+        argb[i + 2] = frame[i + 1];
+        argb[i + 3] = frame[i + 2];
+    }
+    const Argb output = ModuleRenderArgb(argb, width, height, controls);
     Rgba rgba(bytes);
     for (std::size_t i = 0; i < bytes; i += 4) {
         rgba[i] = output[i + 1];
