@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "effect/GlobalData.h"
 #include "effect/StringTable.h"
 #include "tests/support/ModuleFixture.h"
 
