@@ -17,17 +17,27 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad, kdenlive, shotcut")
+# slurm-client: sbatch, which speklor-slurm submits with.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad, kdenlive, shotcut, slurm-client")
 
 # What Debian wants under /usr/share/doc/<package>: the copyright, a changelog of this
-# release (gzipped, as a native package carries it) and the README.
+# release (gzipped, as a native package carries it) and the README, with the docs/
+# folder beside it (as in the tree, so the README's links to it hold), once there is one.
+# The changelog is dated when it is installed, never when the tree was configured:
+# scripts/package sets SOURCE_DATE_EPOCH for the pack, and a build folder configured at
+# another time packs to the same bytes.
 set(doc ${PROJECT_BINARY_DIR}/package-doc)
-string(TIMESTAMP SPEKLOR_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)  # honours SOURCE_DATE_EPOCH
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${doc}/changelog @ONLY)
 find_program(SPEKLOR_GZIP gzip REQUIRED)
-execute_process(COMMAND ${SPEKLOR_GZIP} -9 -n -c ${doc}/changelog OUTPUT_FILE ${doc}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(CPACK_PACKAGE_CONTACT \"${CPACK_PACKAGE_CONTACT}\")
+  string(TIMESTAMP SPEKLOR_CHANGELOG_DATE \"%a, %d %b %Y %H:%M:%S +0000\" UTC) # honours SOURCE_DATE_EPOCH
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in\" \"${doc}/changelog\" @ONLY)
+  execute_process(COMMAND \"${SPEKLOR_GZIP}\" -9 -n -c \"${doc}/changelog\" OUTPUT_FILE \"${doc}/changelog.gz\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${doc}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION share/doc/speklor)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION share/doc/speklor OPTIONAL)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides DESTINATION share/lintian/overrides
         RENAME speklor)

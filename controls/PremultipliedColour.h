@@ -31,7 +31,7 @@
 namespace speklor {
 
 // What becomes of premultiplied colour: the choice every host shows, its texts and
-// values (controls/ControlTable.h makes it a control).
+// values (controltable/ControlTable.h makes it a control).
 enum PremultipliedColourMode : std::int32_t {
     kScaleWithAlpha = 1, // the rule above
     kKeepColour = 2,     // colour passes through, as for straight colour

@@ -1,6 +1,6 @@
 #include "effect/AboutHandler.h"
 
-#include "effect/FormatConversions.h"
+#include "effect/MessageFormatCheck.h"
 #include "effect/ModuleIdentity.h"
 #include "effect/StringLookup.h"
 

@@ -1,6 +1,7 @@
 #include "effect/GlobalSetup.h"
 
 #include "effect/BoundedCopy.h"
+#include "effect/GlobalData.h"
 #include "effect/ModuleIdentity.h"
 #include "effect/StringLookup.h"
 #include "effect/StringTable.h"

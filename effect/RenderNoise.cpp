@@ -1,6 +1,6 @@
 #include "effect/RenderNoise.h"
 
-#include "controls/NothingToAdd.h"
+#include "controltable/NothingToAdd.h"
 #include "effect/LayerView.h"
 #include "effect/ParamIndex.h"
 #include "effect/ReadNoiseControls.h"
@@ -24,7 +24,7 @@ ErrorCode RenderNoise(const InData* in, ParamDef** params, bool legacy,
     case RenderOutcome::NothingToAdd:
         break;
     }
-    // Nothing to add: the host fills or copies, as controls/NothingToAdd.h says.
+    // Nothing to add: the host fills or copies, as controltable/NothingToAdd.h says.
     switch (OutputWithoutNoise(controls.alphaMode)) {
     case WithoutNoise::FillWithZero:
         return in->utils->fillImage(in->effectRef, nullptr, nullptr, output);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "effect/BoundedCopy.h"
 #include "effect/ModuleIdentity.h"
 #include "effect/ParamIndex.h"

@@ -2,6 +2,7 @@
 // at every use, never cached.
 #pragma once
 
+#include "effect/GlobalData.h"
 #include "effect/StringTable.h"
 #include "host/Records.h"
 

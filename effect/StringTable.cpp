@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "effect/PopupChoices.h"
 #include "host/PopupText.h"
 
@@ -12,7 +12,7 @@ namespace speklor {
 namespace {
 
 // "key=text", joined at compile time: the controls' names and the popups' choice texts
-// have their one home in controls/ControlTable.h, which every other adapter reads too.
+// have their one home in controltable/ControlTable.h, which every other adapter reads too.
 template <std::size_t Size> struct KeyedText {
     char text[Size] = {};
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "controls/ChoiceNames.h"
-#include "controls/NothingToAdd.h"
 #include "controls/PrintableText.h"
+#include "controltable/NothingToAdd.h"
 #include "render/FloatEnvironment.h"
 #include "render/ImageView.h"
 #include "render/RenderNoiseImage.h"

@@ -5,7 +5,7 @@
 
 #include "frei0r/Frei0rHeader.h"
 
-#include "controls/AngleWord.h"
+#include "controltable/AngleWord.h"
 
 namespace speklor::frei0r {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "frei0r/ChoiceSpellings.h"
 #include "render/NoiseControls.h"
 

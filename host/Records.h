@@ -102,14 +102,6 @@ static_assert(offsetof(OutData, message) == 100);
 static_assert(offsetof(OutData, outFlags2) == 400);
 static_assert(sizeof(OutData) == 408);
 
-// The block behind the global handle.
-struct GlobalData {
-    StringTableRef stringTableRef; // 0
-};
-
-static_assert(offsetof(GlobalData, stringTableRef) == 0);
-static_assert(sizeof(GlobalData) == 8);
-
 // Both exported entry points have this signature. The sixth argument is the host's
 // and is never read.
 extern "C" {

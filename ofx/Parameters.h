@@ -21,7 +21,7 @@
 
 #include <iterator>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "ofx/Suites.h"
 #include "render/NoiseControls.h"
 
@@ -39,7 +39,7 @@ enum ParamSlot : int {
     kParamSlotCount,
 };
 
-// The controls' table (controls/ControlTable.h) holds the names, kinds, ranges and
+// The controls' table (controltable/ControlTable.h) holds the names, kinds, ranges and
 // defaults: the module's controls in the slots' order, then ours.
 inline constexpr const ControlSpec* kParamControls[] = {
     &kNoiseControl, &kAmountControl,     &kOriginalAlphaControl,    &kOverflowControl,

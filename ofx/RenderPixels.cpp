@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
-#include "controls/NothingToAdd.h"
 #include "controls/PremultipliedColour.h"
+#include "controltable/NothingToAdd.h"
 #include "ofx/DeepAlpha.h"
 #include "render/FloatEnvironment.h"
 #include "render/NoiseSettings.h"

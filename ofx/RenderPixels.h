@@ -11,7 +11,7 @@ namespace speklor::ofx {
 enum class PixelDepth { Byte, Short, Float };
 
 // What becomes of a pixel's colour: it passes through (straight, opaque, or Keep), or it
-// is premultiplied colour kept under the new alpha (render/PremultipliedColour.h).
+// is premultiplied colour kept under the new alpha (controls/PremultipliedColour.h).
 enum class ColourRule { PassThrough, ScaleWithAlpha };
 
 constexpr int PixelBytes(PixelDepth depth) {

@@ -1,5 +1,6 @@
 // The contextual update: the seed/phase control's name, the revolutions control's
-// UI flags, the order of the suite calls, and every way the suite can fail.
+// UI flags, the suite taken before the updates and given back after, and every way
+// the suite can fail.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -90,25 +91,27 @@ TEST(ContextualControls, NameFollowsNoiseTypeAndFlagsFollowTheCheckbox) {
     }
 }
 
+// The suite and update calls in the order the module made them. When the module looks
+// its texts up is its own affair: what they say is checked where they are shown.
 std::vector<std::string> Sequence(const standin::Host& host) {
     std::vector<std::string> sequence;
     for (const auto& call : host.calls()) {
+        if (call.service == "getString" || call.service == "copyString")
+            continue;
         std::string entry = call.service;
         if (call.service == "acquireByName" || call.service == "releaseByName")
             entry.append(" ").append(call.text);
-        if (call.service != "copyString")
-            entry.append(" ").append(std::to_string(call.number));
-        sequence.push_back(entry);
+        sequence.push_back(entry.append(" ").append(std::to_string(call.number)));
     }
     return sequence;
 }
 
 TEST(ContextualControls, CallsComeInOrderForBothCommands) {
     const std::vector<std::string> expected = {
-        "getString 13",    "acquireByName PF Param Utils Suite 3",
-        "getString 14",    "copyString",
-        "updateParamUi 5", "updateParamUi 8",
-        "getString 16",    "releaseByName PF Param Utils Suite 3",
+        "acquireByName PF Param Utils Suite 3",
+        "updateParamUi 5",
+        "updateParamUi 8",
+        "releaseByName PF Param Utils Suite 3",
     };
     for (std::uint32_t command : {kControlChanged, kControlsRefresh}) {
         HostedEffect e = Declared(Registration::Legacy);
@@ -133,21 +136,15 @@ TEST(ContextualControls, FailuresShowOnlyAsMessage) {
     standin::HostFaults failingUpdate;
     failingUpdate.updateParamUiFails = 42;
     const Case cases[] = {
-        {"no suite access",
-         noSuites,
-         {"getString 13", "copyString", "getString 16", "copyString"},
-         kOutFlagShowMessage,
-         "Failed to release suite."},
+        {"no suite access", noSuites, {}, kOutFlagShowMessage, "Failed to release suite."},
         {"suite left null",
          nullSuite,
-         {"getString 13", "acquireByName PF Param Utils Suite 3", "copyString", "getString 16",
-          "releaseByName PF Param Utils Suite 3"},
+         {"acquireByName PF Param Utils Suite 3", "releaseByName PF Param Utils Suite 3"},
          kOutFlagShowMessage,
          "Failed to acquire suite."},
         {"update fails",
          failingUpdate,
-         {"getString 13", "acquireByName PF Param Utils Suite 3", "getString 14", "copyString",
-          "updateParamUi 5", "updateParamUi 8", "getString 16",
+         {"acquireByName PF Param Utils Suite 3", "updateParamUi 5", "updateParamUi 8",
           "releaseByName PF Param Utils Suite 3"},
          kOutFlagControlsUpdated,
          ""},

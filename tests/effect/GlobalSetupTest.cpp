@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "effect/GlobalData.h"
 #include "effect/StringTable.h"
 #include "tests/support/ModuleFixture.h"
 #include "tests/support/RegisteredVersion.h"

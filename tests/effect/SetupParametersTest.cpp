@@ -1,15 +1,17 @@
-// The nine declarations as the host receives them, byte for byte. The module reuses
-// one record, so what a declaration leaves behind reaches the host with the next:
-// the expectation below is built the same way, from the offsets of the host's layout.
+// Parameter set-up as the host receives it: the nine declarations, the controls the
+// host keeps from them, a failing addition, and names cut to their field.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "effect/GlobalData.h"
 #include "effect/StringTable.h"
+#include "tests/effect/ReviewedDump.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ModuleFixture.h"
 
@@ -21,190 +23,76 @@ using test::FieldAt;
 using test::HostedEffect;
 using test::TextAt;
 
-// An expected 176-byte record. Pointer fields are expected by the text they point to.
-class Expected {
-  public:
-    void clear() {
-        bytes_.fill(0);
-        texts_.clear();
-    }
-    template <typename T> void put(std::size_t offset, T value) {
-        std::memcpy(bytes_.data() + offset, &value, sizeof value);
-        forgetPointersIn(offset, sizeof value);
-    }
-    // copyString's effect: the text and its NUL, the bytes after it left alone.
-    void name(const char* text) { std::memcpy(bytes_.data() + 16, text, std::strlen(text) + 1); }
-    void pointer(std::size_t offset, const char* text) { texts_[offset] = text; }
-
-    void check(const std::vector<std::uint8_t>& got) const {
-        ASSERT_EQ(got.size(), 176u);
-        std::array<std::uint8_t, 176> expected = bytes_;
-        for (const auto& [offset, text] : texts_) {
-            const char* pointed = FieldAt<const char*>(got, offset);
-            ASSERT_NE(pointed, nullptr) << "pointer at " << offset;
-            EXPECT_EQ(std::string(pointed), text) << "text at " << offset;
-            std::memcpy(expected.data() + offset, got.data() + offset, 8);
+// One record as the host received it, eight bytes a line: the offset, the bytes, and
+// those that are printable as text. Eight bytes that point to one of the registered
+// texts are written as that text (the address differs from run to run), and a run of
+// zero lines as one.
+void DumpRecord(const std::vector<std::uint8_t>& bytes,
+                const std::map<std::uint64_t, std::int32_t>& texts,
+                const standin::StringRegistry& strings, StringTableRef table,
+                std::vector<std::string>& lines) {
+    char line[128];
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+        if (const auto text = texts.find(FieldAt<std::uint64_t>(bytes, at)); text != texts.end()) {
+            std::snprintf(line, sizeof line, "  %03u  -> text %d: ", static_cast<unsigned>(at),
+                          text->second);
+            std::string quoted = line;
+            quoted.append("\"").append(strings.displayText(table, text->second)).append("\"");
+            lines.push_back(quoted);
+            continue;
         }
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(int(got[i]), int(expected[i])) << "byte " << i;
-    }
-
-  private:
-    void forgetPointersIn(std::size_t offset, std::size_t size) {
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (it->first < offset + size && offset < it->first + 8)
-                it = texts_.erase(it);
-            else
-                ++it;
+        std::size_t zeroTo = at;
+        while (zeroTo < bytes.size() && FieldAt<std::uint64_t>(bytes, zeroTo) == 0)
+            zeroTo += 8;
+        if (zeroTo > at + 8) {
+            std::snprintf(line, sizeof line, "  %03u-%03u  zero", static_cast<unsigned>(at),
+                          static_cast<unsigned>(zeroTo - 1));
+            lines.push_back(line);
+            at = zeroTo - 8;
+            continue;
         }
+        std::string hex, shown;
+        for (std::size_t i = at; i < at + 8; ++i) {
+            std::snprintf(line, sizeof line, " %02x", bytes[i]);
+            hex += line;
+            shown += bytes[i] >= 0x20 && bytes[i] < 0x7f ? static_cast<char>(bytes[i]) : '.';
+        }
+        std::snprintf(line, sizeof line, "  %03u ", static_cast<unsigned>(at));
+        lines.push_back(line + hex + "  " + shown);
     }
-
-    std::array<std::uint8_t, 176> bytes_{};
-    std::map<std::size_t, std::string> texts_;
-};
-
-void Popup(Expected& e, std::int32_t id, const char* name, std::int32_t value, std::int16_t count,
-           const char* choices) {
-    e.put<std::int32_t>(0, id);
-    e.put<std::int32_t>(12, 7);
-    e.name(name);
-    e.put<std::int32_t>(56, value);
-    e.put<std::int16_t>(60, count);
-    e.put<std::int16_t>(62, static_cast<std::int16_t>(value));
-    e.pointer(64, choices);
 }
 
-// The nine records the host should receive, in order.
-std::vector<Expected> ExpectedDeclarations(bool legacy) {
-    std::vector<Expected> all;
-    Expected e;
-
-    e.clear();
-    e.put<std::uint32_t>(48, 64);
-    Popup(e, 1, "Noise", 1, 5,
-          "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation");
-    all.push_back(e);
-
-    e.clear();
-    e.put<std::int32_t>(0, 2);
-    e.name("Amount");
-    if (legacy) {
-        e.put<std::int32_t>(12, 2);
-        e.put<std::int32_t>(56, 0);
-        e.put<std::int32_t>(124, 0);
-        e.put<std::int32_t>(128, 6553600);
-        e.put<std::int32_t>(132, 0);
-        e.put<std::int32_t>(136, 65536);
-        e.put<std::int32_t>(140, 0);
-        e.put<std::int16_t>(144, 1);
-        e.put<std::int16_t>(146, 1);
-    } else {
-        e.put<std::int32_t>(12, 10);
-        e.put<double>(56, 0.0);
-        e.put<float>(104, 0.0f);
-        e.put<float>(108, 10000.0f);
-        e.put<float>(112, 0.0f);
-        e.put<float>(116, 100.0f);
-        e.put<float>(120, 0.0f);
-        e.put<std::int16_t>(124, 1);
-        e.put<std::int16_t>(126, 1);
-    }
-    all.push_back(e);
-
-    Popup(e, 3, "Original Alpha", 2, 4, "Add|Clamp|Scale|Edges");
-    all.push_back(e);
-
-    Popup(e, 4, "Overflow", 2, 3, "Clip|Wrap Back|Wrap");
-    all.push_back(e);
-
-    e.put<std::int32_t>(0, 5);
-    e.put<std::int32_t>(12, 3);
-    e.name("Contextual Control");
-    e.put<std::int32_t>(56, 0);
-    e.put<std::int32_t>(60, 0);
-    all.push_back(e);
-
-    e.put<std::int32_t>(0, 6);
-    e.put<std::int32_t>(12, 13);
-    e.put<std::uint32_t>(48, 32);
-    e.name("Noise Options (Animation)");
-    all.push_back(e);
-
-    e.clear();
-    e.put<std::int32_t>(0, 7);
-    e.put<std::int32_t>(12, 4);
-    e.put<std::uint32_t>(48, 64);
-    e.name(" ");
-    e.put<std::int32_t>(56, 0);
-    e.put<std::uint8_t>(60, 0);
-    e.pointer(64, "Cycle Noise");
-    all.push_back(e);
-
-    e.put<std::int32_t>(0, 8);
-    e.put<std::int32_t>(12, 1);
-    e.name("Cycle (in Revolutions)");
-    e.put<std::int32_t>(56, 1);
-    e.put<std::uint8_t>(60, 0); // text buffers emptied: their first bytes
-    e.put<std::uint8_t>(92, 0);
-    e.put<std::int32_t>(124, 1);
-    e.put<std::int32_t>(128, 88);
-    e.put<std::int32_t>(132, 1);
-    e.put<std::int32_t>(136, 30);
-    e.put<std::int32_t>(140, 1);
-    all.push_back(e);
-
-    e.put<std::int32_t>(0, 9);
-    e.put<std::int32_t>(12, 14);
-    all.push_back(e);
-    return all;
-}
-
-TEST(SetupParameters, DeclaresNineControlsByteForByte) {
+// Both registrations' declarations, reviewed in golden/declarations.txt. The module
+// reuses one record, so what a declaration leaves behind reaches the host with the
+// next: the dump shows every byte.
+TEST(SetupParameters, DeclarationsMatchTheReviewedDump) {
+    std::vector<std::string> lines;
     for (Registration registration : {Registration::Legacy, Registration::Current}) {
-        const bool legacy = registration == Registration::Legacy;
-        SCOPED_TRACE(legacy ? "legacy" : "current");
+        const char* name = registration == Registration::Legacy ? "legacy" : "current";
+        SCOPED_TRACE(name);
         HostedEffect e(registration);
         ASSERT_EQ(e.effect->globalSetup().code, kNoError);
+        const StringTableRef table =
+            static_cast<const GlobalData*>(*e.effect->globalHandle())->stringTableRef;
+        std::map<std::uint64_t, std::int32_t> texts;
+        for (std::int32_t id = 0; id < kStringCount; ++id)
+            texts[reinterpret_cast<std::uintptr_t>(e.host->strings().displayText(table, id))] = id;
+
         const auto result = e.effect->paramsSetup();
         EXPECT_EQ(result.code, kNoError);
-        EXPECT_EQ(result.out.paramCount, 10);
-        EXPECT_EQ(result.out.outFlags, 0u);
-
         const auto added = e.host->calls("addParam");
-        const auto expected = ExpectedDeclarations(legacy);
-        ASSERT_EQ(added.size(), expected.size());
         for (std::size_t i = 0; i < added.size(); ++i) {
-            SCOPED_TRACE("position " + std::to_string(i + 1));
-            EXPECT_EQ(added[i].number, -1);
-            EXPECT_EQ(added[i].pointer, e.effect->effectRef());
-            expected[i].check(added[i].bytes);
+            EXPECT_EQ(added[i].pointer, e.effect->effectRef()) << "declaration " << i + 1;
+            lines.push_back(std::string(name) + ": declaration " + std::to_string(i + 1) +
+                            ", addParam at " + std::to_string(added[i].number));
+            DumpRecord(added[i].bytes, texts, e.host->strings(), table, lines);
         }
+        char out[96];
+        std::snprintf(out, sizeof out, "%s: paramCount %d, outFlags 0x%08x", name,
+                      result.out.paramCount, result.out.outFlags);
+        lines.push_back(out);
     }
-}
-
-// The looked-up text for each name comes first, then its copy, then the choice or
-// label text, then the declaration.
-TEST(SetupParameters, HostCallsComeInOrder) {
-    HostedEffect e(Registration::Current);
-    ASSERT_EQ(e.effect->globalSetup().code, kNoError);
-    e.host->clearCalls();
-    ASSERT_EQ(e.effect->paramsSetup().code, kNoError);
-    std::vector<std::string> got;
-    for (const auto& call : e.host->calls())
-        got.push_back(call.service == "getString" ? "get " + std::to_string(call.number)
-                                                  : call.service);
-    const std::vector<std::string> expected = {
-        "get 1",    "copyString", "get 2",    "addParam", // Noise
-        "get 3",    "copyString", "addParam",             // Amount
-        "get 4",    "copyString", "get 5",    "addParam", // Original Alpha
-        "get 6",    "copyString", "get 7",    "addParam", // Overflow
-        "get 8",    "copyString", "addParam",             // the angle
-        "get 9",    "copyString", "addParam",             // group start
-        "get 10",   "copyString", "get 11",   "addParam", // Cycle Noise
-        "get 12",   "copyString", "addParam",             // revolutions
-        "addParam",                                       // group end
-    };
-    EXPECT_EQ(got, expected);
+    test::ExpectReviewedDump("declarations.txt", lines);
 }
 
 TEST(SetupParameters, HostKeepsTheDeclaredControls) {

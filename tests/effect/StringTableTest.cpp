@@ -1,9 +1,13 @@
-// The registered table as the host reads it: all texts, their keys and display texts.
+// The registered table as the host reads it: every text under its key, and the
+// descriptor the module hands over.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "effect/GlobalData.h"
 #include "effect/StringTable.h"
+#include "tests/effect/ReviewedDump.h"
 #include "tests/support/ModuleFixture.h"
 
 namespace speklor {
@@ -11,38 +15,19 @@ namespace {
 
 using test::HostedEffect;
 
-TEST(StringTable, HoldsEveryTextUnderItsKey) {
-    const char* const displayTexts[kStringCount] = {
-        "Speklor, v%ld.%ld#{cr}#{cr}A Speklor noise effect.#{cr}#{cr}"
-        "Introduce noise to the alpha channel of a layer.#{cr}",
-        "Noise",
-        "Uniform Random|Squared Random|(-|Uniform Animation|Squared Animation",
-        "Amount",
-        "Original Alpha",
-        "Add|Clamp|Scale|Edges",
-        "Overflow",
-        "Clip|Wrap Back|Wrap",
-        "Contextual Control",
-        "Noise Options (Animation)",
-        " ",
-        "Cycle Noise",
-        "Cycle (in Revolutions)",
-        "Failed to acquire suite.",
-        "Random Seed",
-        "Noise Phase",
-        "Failed to release suite.",
-    };
+// Every text under its key, reviewed in golden/strings.txt, and nothing past the last.
+TEST(StringTable, TextsMatchTheReviewedDump) {
     HostedEffect e(standin::Registration::Current);
     ASSERT_EQ(e.effect->globalSetup().code, kNoError);
     const auto* block = static_cast<const GlobalData*>(*e.effect->globalHandle());
+    std::vector<std::string> lines;
     for (std::int32_t id = 0; id < kStringCount; ++id) {
-        char key[32];
-        std::snprintf(key, sizeof key, "$$$/KD/Speklor/LStr/%04d=", id);
         const std::string* text = e.host->strings().fullText(block->stringTableRef, id);
         ASSERT_NE(text, nullptr) << "id " << id;
-        EXPECT_EQ(*text, std::string(key) + displayTexts[id]) << "id " << id;
+        lines.push_back(std::to_string(id).append(" \"").append(*text).append("\""));
     }
     EXPECT_EQ(e.host->strings().fullText(block->stringTableRef, kStringCount), nullptr);
+    test::ExpectReviewedDump("strings.txt", lines);
 }
 
 // Read from the loaded module's memory, where registerStrings found it.

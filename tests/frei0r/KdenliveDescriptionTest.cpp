@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "tests/frei0r/FilterLibrary.h"
 #include "tests/frei0r/KdenliveDescription.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 #include "render/InstructionSets.h"
 #include "render/RenderNoiseImage.h"
 

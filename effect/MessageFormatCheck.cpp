@@ -1,4 +1,4 @@
-#include "effect/FormatConversions.h"
+#include "effect/MessageFormatCheck.h"
 
 namespace speklor {
 

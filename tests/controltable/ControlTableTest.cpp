@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "controls/ControlTable.h"
+#include "controltable/ControlTable.h"
 
 namespace speklor {
 namespace {

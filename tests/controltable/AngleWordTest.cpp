@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "controls/AngleWord.h"
+#include "controltable/AngleWord.h"
 
 namespace speklor {
 namespace {

@@ -102,7 +102,7 @@ inline constexpr const ControlSpec* kControls[] = {
 };
 
 // Not the module's: what hosts that know premultiplied images do with their colour
-// where the noise moves alpha (render/PremultipliedColour.h). Straight and opaque
+// where the noise moves alpha (controls/PremultipliedColour.h). Straight and opaque
 // images are the module's bytes under either choice.
 inline constexpr ControlSpec kPremultipliedColourControl =
     ChoiceControl("Premultiplied Colour", "premultiplied_colour", kDefaultPremultipliedColour,
