@@ -34,8 +34,8 @@ SPEKLOR_BEGIN_TARGET("avx2")
 
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
 #include "render/simd/VectorNoise.h"
+#include "render/simd/VectorWalk.h"
 
 namespace speklor::avx2 {
 namespace {

@@ -42,8 +42,8 @@ SPEKLOR_BEGIN_TARGET("avx512f")
 
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
 #include "render/simd/VectorNoise.h"
+#include "render/simd/VectorWalk.h"
 
 namespace speklor::avx512 {
 namespace {

@@ -19,8 +19,8 @@
 #include "render/simd/LaneOps.h"
 #include "render/simd/LaneStream.h"
 #include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
 #include "render/simd/VectorNoise.h"
+#include "render/simd/VectorWalk.h"
 
 namespace speklor::sse2 {
 namespace {
