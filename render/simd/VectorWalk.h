@@ -1,6 +1,8 @@
 // The walk of the vector kernels: the same rows, columns, source rule and stream
 // order as the plain kernels, a window of pixels at a time, the rows taken in the
-// output's memory order. Each row runs whole windows, then the remainder; its streams
+// output's memory order. Each row runs whole windows, then the remainder, which goes
+// through a window-sized buffer of the walk's own like any window the source row does
+// not cover whole, so that the shading is written once; its streams
 // start one frame row (the output's width plus the row gap, the frame's pixels beside
 // a window of it) on from, or back from, the previous row's start, where the frame's
 // walk has them.
@@ -11,71 +13,64 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
 #include "render/SourceRow.h"
 #include "render/StreamJump.h"
 #include "render/simd/LaneOps.h"
+#include "render/simd/MemoryPolicy.h"
 #include "render/simd/VectorAlphaRules.h"
 
 namespace speklor::simd {
 
-// Source pixels x .. x + count - 1 of a row; positions outside the source read as
-// the zero pixel, as in the plain kernels.
-template <class V> typename V::Int LoadSource(const SourceRow& row, std::int32_t x, int count) {
-    const std::int32_t inside = row.covered - x;
-    const std::uint8_t* pixels =
-        row.pixels + (inside > 0 ? static_cast<std::size_t>(x) * kPixelBytes : 0);
-    if (inside >= count)
-        return count == V::kLanes ? V::Load(pixels) : V::LoadPartial(pixels, count);
-    if (inside > 0)
-        return V::LoadPartial(pixels, inside);
-    return V::Broadcast(0);
+// The overflow rule and the alpha's place in the pixel: chosen once per window by a
+// switch, not by instantiating the walk for each. A walk then holds one copy of its
+// noise and six short tails instead of six whole walks: the plug-ins went from 5.6 MB
+// of code to 0.9 MB, while the kernels' cycles per pixel stayed within the noise of
+// bench/NoiseKernelsBench.cpp (the branch is taken the same way every window).
+enum class PixelForm : std::uint8_t {
+    ClipFirst,
+    ClipLast,
+    WrapBackFirst,
+    WrapBackLast,
+    WrapFirst,
+    WrapLast
+};
+
+// One window's output: every chain's source vector shaded with its noise, stored.
+template <LaneOps V, int Chains, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position>
+void ShadeChains(const typename V::Float (&noise)[Chains], typename V::Float amount,
+                 const std::uint8_t* from, std::uint8_t* to, bool stream) {
+    constexpr std::size_t kVectorBytes = std::size_t{V::kLanes} * kPixelBytes;
+    for (int c = 0; c < Chains; ++c) {
+        const typename V::Int pixels = ShadePixels<V, Alpha, Overflow, Position>(
+            V::Load(from + c * kVectorBytes), noise[c], amount);
+        MemoryPolicy<V>::Store(to + c * kVectorBytes, pixels, stream);
+    }
 }
 
-// Where the output goes: through the caches, or past them with streaming stores,
-// which skip reading each line before it is written (as memcpy does for large copies).
-// Measured on a 32 MiB last-level cache (a kernel after a memcpy of the frame, as in
-// bench/), streaming stores win from about 12 MiB of output on, 14 % at 14 MiB and
-// 13 % at 3840x2160, and lose slightly below 10 MiB, where the frame stays in the cache
-// for whoever reads it next: so they are taken once source and output together fill
-// three quarters of such a cache. The size is fixed rather than asked of the CPU:
-// under a hypervisor each CPUID leaf traps, and walking the cache leaves took 38 us
-// here, longer than rendering a small frame. Streaming stores need whole vectors on
-// aligned addresses, so every row must start on one. A window of a frame is stored
-// as the whole frame would be: its pieces, rendered one after another, fill the cache
-// as the whole frame does.
-inline constexpr std::int64_t kStreamingFrameBytes = std::int64_t{24} << 20; // source and output
-
-template <class V> bool UseStreamingStores(const ImageView& output, const WindowWalk& window) {
-    constexpr std::int64_t kVectorBytes = std::int64_t{V::kLanes} * kPixelBytes;
-    const std::int64_t own = std::int64_t{output.width} * output.height;
-    const std::int64_t pixels = window.framePixels > own ? window.framePixels : own;
-    // Counted in pixels: a frame's bytes, source and output, can pass 2^63.
-    static_assert(kStreamingFrameBytes % (2 * kPixelBytes) == 0);
-    return pixels >= kStreamingFrameBytes / (2 * kPixelBytes) &&
-           reinterpret_cast<std::uintptr_t>(output.data) % kVectorBytes == 0 &&
-           output.rowBytes % kVectorBytes == 0;
-}
-
-// A host that renders tiles renders a row of them, one after another (or side by side
-// on its threads): the next tile's rows go on where this one's end, each in a page of
-// its own, more pages than the caches' prefetchers follow at once. So a narrow window
-// asks for the source pixels to the right of each of its rows, as many again as the
-// row has, while it works on the row. A prefetch never faults, wherever it points.
-// Measured on 3840x2160 as 64x64 tiles on one thread, against the whole frame: Uniform
-// Random 1.45 to 1.26, Squared Random 1.59 to 1.24, Uniform Animation 1.59 to 1.04,
-// Squared Animation 1.44 to 1.15 (medians of 5 runs on a shared machine); wider rows
-// keep the prefetchers' own pace.
-inline constexpr std::int64_t kPrefetchRightBytes = 1024;
-
-template <LaneOps V> void PrefetchRightOf(const SourceRow& row, std::int32_t width) {
-    if (row.pixels == nullptr)
-        return;
-    const std::size_t bytes = static_cast<std::size_t>(width) * kPixelBytes;
-    for (std::size_t b = 0; b < bytes; b += 64)
-        __builtin_prefetch(row.pixels + bytes + b, 0, 3);
+template <LaneOps V, int Chains, std::int32_t Alpha>
+void ShadeWindow(PixelForm form, const typename V::Float (&noise)[Chains], typename V::Float amount,
+                 const std::uint8_t* from, std::uint8_t* to, bool stream) {
+    using enum AlphaPosition;
+    switch (form) {
+    case PixelForm::ClipFirst:
+        return ShadeChains<V, Chains, Alpha, kOverflowClip, First>(noise, amount, from, to, stream);
+    case PixelForm::ClipLast:
+        return ShadeChains<V, Chains, Alpha, kOverflowClip, Last>(noise, amount, from, to, stream);
+    case PixelForm::WrapBackFirst:
+        return ShadeChains<V, Chains, Alpha, kOverflowWrapBack, First>(noise, amount, from, to,
+                                                                       stream);
+    case PixelForm::WrapBackLast:
+        return ShadeChains<V, Chains, Alpha, kOverflowWrapBack, Last>(noise, amount, from, to,
+                                                                      stream);
+    case PixelForm::WrapFirst:
+        return ShadeChains<V, Chains, Alpha, kOverflowWrap, First>(noise, amount, from, to, stream);
+    case PixelForm::WrapLast:
+        return ShadeChains<V, Chains, Alpha, kOverflowWrap, Last>(noise, amount, from, to, stream);
+    }
 }
 
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
@@ -98,19 +93,18 @@ template <class Lanes> bool AmountTakesScale(const Lanes& lanes, float amount) {
 
 // Flattened so the lanes' states and constants live in registers for the whole walk.
 // The walk starts from the lanes it is handed, at the output's first pixel.
-template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position,
-          bool ScaledAmount = false>
+template <LaneOps V, class Lanes, std::int32_t Alpha, bool ScaledAmount = false>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart,
                                 const SourceView& source, const ImageView& output,
-                                WindowWalk window) {
+                                WindowWalk window, PixelForm form) {
     if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale(rowStart, settings.amount)) {
-            return WalkImage<V, Lanes, Alpha, Overflow, Position, true>(settings, rowStart, source,
-                                                                        output, window);
+            return WalkImage<V, Lanes, Alpha, true>(settings, rowStart, source, output, window,
+                                                    form);
         }
     }
-    constexpr int kLanes = V::kLanes;
     constexpr int kWindow = Lanes::kWindow;
+    constexpr int kChains = Lanes::kChains;
     const std::int32_t width = output.width;
     // Rows go in the output's memory order: top to bottom, or, when its rows run
     // bottom-up (negative row bytes, as most tiling hosts hand them), from the last row
@@ -132,18 +126,11 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
     if constexpr (ScaledAmount)
         amountFactor = settings.amount * Lanes::kRawScale;
     const typename V::Float amount = V::BroadcastFloat(amountFactor);
-    const bool streaming = UseStreamingStores<V>(output, window);
-    const bool prefetchRight = std::int64_t{width} * kPixelBytes <= kPrefetchRightBytes;
-    auto noiseOf = [&](const Lanes& from, int chain) {
-        if constexpr (ScaledAmount) {
-            return from.RawValue(chain);
-        } else {
-            return from.Value(chain);
-        }
-    };
-    auto shade = [&](const Lanes& from, typename V::Int pixels, int chain) {
-        return ShadePixels<V, Alpha, Overflow, Position>(pixels, noiseOf(from, chain), amount);
-    };
+    const MemoryPolicy<V> memory(output, window);
+    // A window the source row does not cover whole, and the row's last one when it is
+    // short, go through these: the same shading as every other window, one copy of it.
+    alignas(64) std::uint8_t sourceWindow[kWindow * kPixelBytes];
+    alignas(64) std::uint8_t outputWindow[kWindow * kPixelBytes];
 
     for (std::int32_t row = 0; row < output.height; ++row) {
         const std::int32_t y = upwards ? output.height - 1 - row : row;
@@ -151,42 +138,45 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow, Alp
         std::uint8_t* out = RowAddress(output, y);
         Lanes lanes = rowStart;
         rowStart.Advance(frameRow);
-        if (prefetchRight)
-            PrefetchRightOf<V>(in, width);
-        std::int32_t x = 0;
-        for (; x <= width - kWindow; x += kWindow) { // no overflow near INT32_MAX
+        memory.StartRow(in, width);
+        for (std::int32_t x = 0;; x += kWindow) {
+            const std::int32_t rest = width - x; // no overflow near INT32_MAX
+            const bool whole = rest >= kWindow;
             // The lanes move on first: the products for the next window (each stream's
             // one serial step) then start before this window's shading, not after it.
             // Not past the row's end, where the next row starts from rowStart: a narrow
             // window's row is often a single window, and the products would double.
             const Lanes current = lanes;
-            if (x < width - kWindow)
+            if (rest > kWindow)
                 lanes.Advance();
-            for (int c = 0; c < Lanes::kChains; ++c) {
-                const std::int32_t at = x + c * kLanes;
-                const typename V::Int shaded = shade(current, LoadSource<V>(in, at, kLanes), c);
-                std::uint8_t* to = out + static_cast<std::size_t>(at) * kPixelBytes;
-                if (streaming) {
-                    V::StoreStreaming(to, shaded);
+            const std::uint8_t* from = sourceWindow;
+            if (in.covered - x >= kWindow) {
+                from = in.pixels + static_cast<std::size_t>(x) * kPixelBytes;
+            } else {
+                CopySourcePixels(in, x, whole ? kWindow : rest, sourceWindow);
+            }
+            std::uint8_t* to =
+                whole ? out + static_cast<std::size_t>(x) * kPixelBytes : outputWindow;
+            typename V::Float noise[kChains];
+            for (int c = 0; c < kChains; ++c) {
+                if constexpr (ScaledAmount) {
+                    noise[c] = current.RawValue(c);
                 } else {
-                    V::Store(to, shaded);
+                    noise[c] = current.Value(c);
                 }
             }
-        }
-        const int rest = width - x;
-        // A fixed trip count, so every chain index is a constant and the lanes stay
-        // in registers.
-        for (int c = 0; c < Lanes::kChains; ++c) {
-            if (c * kLanes >= rest)
+            ShadeWindow<V, kChains, Alpha>(form, noise, amount, from, to,
+                                           whole && memory.Streaming());
+            if (!whole) {
+                std::memcpy(out + static_cast<std::size_t>(x) * kPixelBytes, outputWindow,
+                            static_cast<std::size_t>(rest) * kPixelBytes);
                 break;
-            const std::int32_t at = x + c * kLanes;
-            const int count = rest - c * kLanes < kLanes ? rest - c * kLanes : kLanes;
-            V::StorePartial(out + static_cast<std::size_t>(at) * kPixelBytes,
-                            shade(lanes, LoadSource<V>(in, at, count), c), count);
+            }
+            if (rest == kWindow)
+                break;
         }
     }
-    if (streaming)
-        V::FenceStores(); // order them before whatever the host does next
+    memory.Finish();
 }
 
 // An alphaMode or overflowMode outside the popups' values leaves every alpha as
@@ -203,55 +193,37 @@ template <LaneOps V> void CopyImage(const SourceView& source, const ImageView& o
     }
 }
 
-template <LaneOps V, class Lanes, std::int32_t Alpha, std::int32_t Overflow>
-void RenderLayout(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                  const ImageView& output, WindowWalk window) {
-    if (output.alpha == AlphaPosition::First) {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::First>(settings, lanes, source, output,
-                                                                   window);
-    } else {
-        WalkImage<V, Lanes, Alpha, Overflow, AlphaPosition::Last>(settings, lanes, source, output,
-                                                                  window);
-    }
-}
-
-template <LaneOps V, class Lanes, std::int32_t Alpha>
-void RenderAlphaMode(const NoiseSettings& settings, const Lanes& lanes, const SourceView& source,
-                     const ImageView& output, WindowWalk window) {
-    switch (settings.overflowMode) {
-    case kOverflowClip:
-        return RenderLayout<V, Lanes, Alpha, kOverflowClip>(settings, lanes, source, output,
-                                                            window);
-    case kOverflowWrapBack:
-        return RenderLayout<V, Lanes, Alpha, kOverflowWrapBack>(settings, lanes, source, output,
-                                                                window);
-    case kOverflowWrap:
-        return RenderLayout<V, Lanes, Alpha, kOverflowWrap>(settings, lanes, source, output,
-                                                            window);
-    default:
-        return CopyImage<V>(source, output);
-    }
-}
-
-// A kernel for one noise sequence, starting from `lanes`: the modes and the pixel
-// layout become template arguments, so the pixel loop carries no per-pixel switch.
+// A kernel for one noise sequence, starting from `lanes`: the alpha rule becomes a
+// template argument, the overflow rule and the alpha position a PixelForm.
 template <LaneOps V, class Lanes>
 std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes,
                          const SourceView& source, const ImageView& output, WindowWalk window) {
     if (output.width <= 0 || output.height <= 0)
         return 0;
+    const int last = output.alpha == AlphaPosition::Last ? 1 : 0;
+    std::optional<PixelForm> form;
+    if (settings.overflowMode == kOverflowClip)
+        form = static_cast<PixelForm>(static_cast<int>(PixelForm::ClipFirst) + last);
+    if (settings.overflowMode == kOverflowWrapBack)
+        form = static_cast<PixelForm>(static_cast<int>(PixelForm::WrapBackFirst) + last);
+    if (settings.overflowMode == kOverflowWrap)
+        form = static_cast<PixelForm>(static_cast<int>(PixelForm::WrapFirst) + last);
+    if (!form) {
+        CopyImage<V>(source, output);
+        return 0;
+    }
     switch (settings.alphaMode) {
     case kAlphaAdd:
-        RenderAlphaMode<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window, *form);
         break;
     case kAlphaClamp:
-        RenderAlphaMode<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window, *form);
         break;
     case kAlphaScale:
-        RenderAlphaMode<V, Lanes, kAlphaScale>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, kAlphaScale>(settings, lanes, source, output, window, *form);
         break;
     case kAlphaEdges:
-        RenderAlphaMode<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window);
+        WalkImage<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window, *form);
         break;
     default:
         CopyImage<V>(source, output);
