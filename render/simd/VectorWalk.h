@@ -1,11 +1,11 @@
 // The walk of the vector kernels: the same rows, columns, source rule and stream
 // order as the plain kernels, a window of pixels at a time, the rows taken in the
-// output's memory order. Each row runs whole windows, then the remainder, which goes
-// through a window-sized buffer of the walk's own like any window the source row does
-// not cover whole, so that the shading is written once; its streams
-// start one frame row (the output's width plus the row gap, the frame's pixels beside
-// a window of it) on from, or back from, the previous row's start, where the frame's
-// walk has them.
+// output's memory order. Each row runs whole windows, then the remainder; the
+// remainder, like any window the source row does not cover whole, goes through a
+// window-sized buffer of the walk's own, so the shading is written once. A row's
+// streams start one frame row (the output's width plus the row gap, the frame's pixels
+// beside a window of it) on from, or back from, the previous row's start, where the
+// frame's walk has them.
 //
 // Templates only, instantiated per instruction set (see LaneStream.h).
 #pragma once
