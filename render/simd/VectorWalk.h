@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
@@ -201,29 +200,33 @@ std::int32_t RenderLanes(const NoiseSettings& settings, const Lanes& lanes,
     if (output.width <= 0 || output.height <= 0)
         return 0;
     const int last = output.alpha == AlphaPosition::Last ? 1 : 0;
-    std::optional<PixelForm> form;
-    if (settings.overflowMode == kOverflowClip)
+    PixelForm form;
+    switch (settings.overflowMode) {
+    case kOverflowClip:
         form = static_cast<PixelForm>(static_cast<int>(PixelForm::ClipFirst) + last);
-    if (settings.overflowMode == kOverflowWrapBack)
+        break;
+    case kOverflowWrapBack:
         form = static_cast<PixelForm>(static_cast<int>(PixelForm::WrapBackFirst) + last);
-    if (settings.overflowMode == kOverflowWrap)
+        break;
+    case kOverflowWrap:
         form = static_cast<PixelForm>(static_cast<int>(PixelForm::WrapFirst) + last);
-    if (!form) {
+        break;
+    default:
         CopyImage<V>(source, output);
         return 0;
     }
     switch (settings.alphaMode) {
     case kAlphaAdd:
-        WalkImage<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window, *form);
+        WalkImage<V, Lanes, kAlphaAdd>(settings, lanes, source, output, window, form);
         break;
     case kAlphaClamp:
-        WalkImage<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window, *form);
+        WalkImage<V, Lanes, kAlphaClamp>(settings, lanes, source, output, window, form);
         break;
     case kAlphaScale:
-        WalkImage<V, Lanes, kAlphaScale>(settings, lanes, source, output, window, *form);
+        WalkImage<V, Lanes, kAlphaScale>(settings, lanes, source, output, window, form);
         break;
     case kAlphaEdges:
-        WalkImage<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window, *form);
+        WalkImage<V, Lanes, kAlphaEdges>(settings, lanes, source, output, window, form);
         break;
     default:
         CopyImage<V>(source, output);
