@@ -1,7 +1,7 @@
 // Uniform Animation and Squared Animation over the output image.
 #include "render/AnimatedNoise.h"
-#include "render/Kernels.h"
 #include "render/PixelWalk.h"
+#include "render/ReferenceKernels.h"
 
 namespace speklor {
 

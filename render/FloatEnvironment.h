@@ -7,9 +7,9 @@
 #pragma once
 
 #if defined(__x86_64__)
-#include "render/FloatEnvironmentX86.h"
+#include "render/x86/FloatControl.h"
 #elif defined(__aarch64__)
-#include "render/FloatEnvironmentAarch64.h"
+#include "render/aarch64/FloatControl.h"
 #else
 #error                                                                                             \
     "no floating-point environment for this architecture: the render needs round to nearest, denormals kept"

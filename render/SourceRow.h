@@ -33,4 +33,10 @@ inline std::uint32_t ReadSourcePixel(const SourceRow& row, std::int32_t x) {
     return word;
 }
 
+// Pixels x .. x + count - 1 of the row into `into`, those outside the source as the
+// zero pixel: for the vector kernels' windows that do not lie wholly inside the source
+// row (out of line, so baseline code).
+void CopySourcePixels(const SourceRow& row, std::int32_t x, std::int32_t count,
+                      std::uint8_t* into) noexcept;
+
 } // namespace speklor

@@ -1,6 +1,6 @@
 // Uniform Random and Squared Random over the output image.
-#include "render/Kernels.h"
 #include "render/PixelWalk.h"
+#include "render/ReferenceKernels.h"
 #include "render/StaticNoise.h"
 
 namespace speklor {

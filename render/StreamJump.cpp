@@ -2,20 +2,12 @@
 
 #include <array>
 
+#include "render/ModularArithmetic.h"
 #include "render/Random.h"
 
 namespace speklor {
 
 namespace {
-
-// a * b mod (2^31 - 1) for a, b below 2^31: the modulus is 2^31 - 1, so the product's
-// bits above 31 fold back onto its low 31 bits.
-constexpr std::uint32_t MulMod(std::uint32_t a, std::uint32_t b) {
-    const std::uint64_t product = std::uint64_t{a} * b;
-    std::uint64_t folded = (product & kRandomModulus) + (product >> 31); // below 2^32
-    folded = (folded & kRandomModulus) + (folded >> 31);                 // at most 2^31
-    return static_cast<std::uint32_t>(folded >= kRandomModulus ? folded - kRandomModulus : folded);
-}
 
 // kNibblePowers[i][d] = 742938285^(d * 16^i) mod (2^31 - 1): a power is then one product
 // per nonzero hexadecimal digit of its exponent, at most 16, with no squarings.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "render/ModularArithmetic.h"
 #include "render/Random.h"
 
 namespace speklor::simd {
@@ -18,10 +19,10 @@ inline constexpr int kMaxJump = 128;
 
 consteval std::array<std::uint32_t, kMaxJump + 1> MakeJumpTable() {
     std::array<std::uint32_t, kMaxJump + 1> table{};
-    std::uint64_t power = 1;
+    std::uint32_t power = 1;
     for (int k = 0; k <= kMaxJump; ++k) {
-        table[k] = static_cast<std::uint32_t>(power);
-        power = power * kRandomMultiplier % kRandomModulus;
+        table[k] = power;
+        power = MulMod(power, kRandomMultiplier);
     }
     return table;
 }

@@ -1,19 +1,11 @@
 #include "render/simd/KeyframeProgression.h"
 
+#include "render/ModularArithmetic.h"
 #include "render/Random.h"
 
 namespace speklor::simd {
 
 namespace {
-
-std::uint32_t SubMod(std::uint32_t a, std::uint32_t b) {
-    return a >= b ? a - b : a + kRandomModulus - b;
-}
-
-std::uint32_t AddMod(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t sum = a + b; // below 2^32 for a, b below 2^31 - 1
-    return sum >= kRandomModulus ? sum - kRandomModulus : sum;
-}
 
 // Whether f follows from f[0] by steps of d, restarting at most once at d.
 std::optional<KeyframeProgression> Fits(const std::uint32_t (&f)[4], std::uint32_t d) {

@@ -10,7 +10,7 @@
 #include "effect/EffectDispatch.h"
 #include "effect/ParamIndex.h"
 #include "effect/RenderNoise.h"
-#include "render/Kernels.h"
+#include "render/ReferenceKernels.h"
 #include "render/RenderFront.h"
 #include "tests/effect/FakeHost.h"
 #include "tests/effect/ParamList.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "render/AnimatedNoise.h"
-#include "render/Kernels.h"
 #include "render/Keyframes.h"
+#include "render/ReferenceKernels.h"
 #include "render/RenderFront.h"
 #include "tests/render/TestImage.h"
 

@@ -7,7 +7,7 @@
 
 #include "render/AnimatedNoise.h"
 #include "render/InstructionSets.h"
-#include "render/Kernels.h"
+#include "render/ReferenceKernels.h"
 #include "render/RenderFront.h"
 #include "render/StaticNoise.h"
 #include "tests/render/TestImage.h"

@@ -1,44 +1,10 @@
 // The kernels with AVX2: eight pixels per vector.
-//
-// Everything this file needs is included first, without AVX2: the shared inline
-// functions (NextRandom, SourceRowFor, RowAddress) stay baseline code. Only then is
-// AVX2 switched on for the functions that follow: the operations type below and the
-// kernel templates instantiated with it, all of which carry this file's own names
-// (internal linkage, or the avx2 namespace) and so can never stand in for a baseline
-// function at link time. No inline function is shared with baseline code.
 
 #include <immintrin.h>
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <optional>
-#include <type_traits>
-
-#include "render/ImageView.h"
-#include "render/InstructionSets.h"
-#include "render/NoiseSettings.h"
-#include "render/Random.h"
-#include "render/SourceRow.h"
-#include "render/StreamJump.h"
-#include "render/simd/JumpAhead.h"
-#include "render/simd/KeyframeCases.h"
-#include "render/simd/KeyframeProgression.h"
-#include "render/simd/LaneOps.h"
-#include "render/simd/TargetRegion.h"
-#include "render/simd/x86/VectorState.h"
-
-SPEKLOR_BEGIN_TARGET("avx2")
-
-#include "render/simd/LaneStream.h"
-#include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
-#include "render/simd/VectorNoise.h"
-
-namespace speklor::avx2 {
-namespace {
+#define SPEKLOR_SET avx2
+#define SPEKLOR_SET_TARGET "avx2"
+#include "render/simd/x86/KernelsPrologue.inc"
 
 struct Avx2 {
     using Int = __m256i;
@@ -141,28 +107,9 @@ using Ops = Avx2;
 constexpr int kUniformChains = 4;
 constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
-#include "render/simd/KernelEntries.inc"
-
-} // namespace
-} // namespace speklor::avx2
-
-SPEKLOR_END_TARGET()
-
-namespace speklor::avx2 {
-
-namespace {
-// Baseline code, like the row itself: asking must not need AVX2. The table is asked
-// while the library loads, possibly before libgcc's own constructor has filled the
-// feature bits that the builtin reads, so they are filled first (once; later calls
-// return at once).
-bool Supported() noexcept {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && x86::OsSavesVectorState(x86::kYmmStateBits);
-}
-} // namespace
 
 // AVX for the float lanes, AVX2 for the integer ones.
-extern constinit const InstructionSetInfo kInstructionSet{
-    "avx2", "avx avx2", Supported, kKernelEntries, MapStates, kWindowPixels};
-
-} // namespace speklor::avx2
+#define SPEKLOR_SET_FEATURES "avx avx2"
+#define SPEKLOR_SET_CPU "avx2"
+#define SPEKLOR_SET_STATE x86::kYmmStateBits
+#include "render/simd/x86/KernelsTail.inc"

@@ -1,10 +1,5 @@
 // The kernels with AVX-512: sixteen pixels per vector, row remainders through mask
 // registers.
-//
-// Built like the AVX2 file: everything shared is included first, without AVX-512, and
-// only then is AVX-512 switched on for the operations type and the kernel templates
-// instantiated with it, all under this file's own names. No inline function is shared
-// with baseline code.
 
 // GCC 12's own header starts its undefined vectors from themselves
 // (_mm512_undefined_ps), which -Wmaybe-uninitialized then reports at every
@@ -17,36 +12,9 @@
 #endif
 #include <immintrin.h>
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <optional>
-#include <type_traits>
-
-#include "render/ImageView.h"
-#include "render/InstructionSets.h"
-#include "render/NoiseSettings.h"
-#include "render/Random.h"
-#include "render/SourceRow.h"
-#include "render/StreamJump.h"
-#include "render/simd/JumpAhead.h"
-#include "render/simd/KeyframeCases.h"
-#include "render/simd/KeyframeProgression.h"
-#include "render/simd/LaneOps.h"
-#include "render/simd/TargetRegion.h"
-#include "render/simd/x86/VectorState.h"
-
-SPEKLOR_BEGIN_TARGET("avx512f")
-
-#include "render/simd/LaneStream.h"
-#include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
-#include "render/simd/VectorNoise.h"
-
-namespace speklor::avx512 {
-namespace {
+#define SPEKLOR_SET avx512
+#define SPEKLOR_SET_TARGET "avx512f"
+#include "render/simd/x86/KernelsPrologue.inc"
 
 struct Avx512 {
     using Int = __m512i;
@@ -143,27 +111,10 @@ using Ops = Avx512;
 constexpr int kUniformChains = 4;
 constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
-#include "render/simd/KernelEntries.inc"
 
-} // namespace
-} // namespace speklor::avx512
+#define SPEKLOR_SET_FEATURES "avx512f"
+#define SPEKLOR_SET_CPU "avx512f"
+#define SPEKLOR_SET_STATE x86::kZmmStateBits
+#include "render/simd/x86/KernelsTail.inc"
 
-SPEKLOR_END_TARGET()
 #pragma GCC diagnostic pop
-
-namespace speklor::avx512 {
-
-namespace {
-
-// Baseline code, like the row itself; the feature bits are filled first, as for AVX2.
-bool Supported() noexcept {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && x86::OsSavesVectorState(x86::kZmmStateBits);
-}
-
-} // namespace
-
-extern constinit const InstructionSetInfo kInstructionSet{"avx512",       "avx512f", Supported,
-                                                          kKernelEntries, MapStates, kWindowPixels};
-
-} // namespace speklor::avx512

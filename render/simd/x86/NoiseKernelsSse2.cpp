@@ -3,27 +3,8 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
-#include "render/ImageView.h"
-#include "render/InstructionSets.h"
-#include "render/NoiseSettings.h"
-#include "render/Random.h"
-#include "render/StreamJump.h"
-#include "render/simd/KeyframeCases.h"
-#include "render/simd/KeyframeProgression.h"
-#include "render/simd/LaneOps.h"
-#include "render/simd/LaneStream.h"
-#include "render/simd/VectorAlphaRules.h"
-#include "render/simd/VectorKernels.h"
-#include "render/simd/VectorNoise.h"
-
-namespace speklor::sse2 {
-namespace {
+#define SPEKLOR_SET sse2 // baseline: no target of its own
+#include "render/simd/x86/KernelsPrologue.inc"
 
 struct Sse2 {
     using Int = __m128i;
@@ -121,15 +102,6 @@ using Ops = Sse2;
 constexpr int kUniformChains = 8;
 constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
-#include "render/simd/KernelEntries.inc"
 
-bool Supported() noexcept {
-    return true;
-} // every x86-64 CPU has SSE2
-
-} // namespace
-
-extern constinit const InstructionSetInfo kInstructionSet{"sse2",         "sse2",    Supported,
-                                                          kKernelEntries, MapStates, kWindowPixels};
-
-} // namespace speklor::sse2
+#define SPEKLOR_SET_FEATURES "sse2"
+#include "render/simd/x86/KernelsTail.inc"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "render/InstructionSets.h"
-#include "render/Kernels.h"
+#include "render/ReferenceKernels.h"
 #include "render/RenderFront.h"
 #include "tests/render/fast/GuardedFrame.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "render/InstructionSets.h"
-#include "render/Kernels.h"
 #include "render/Random.h"
+#include "render/ReferenceKernels.h"
 #include "tests/render/fast/CpuFlags.h"
 
 namespace speklor {

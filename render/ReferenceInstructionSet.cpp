@@ -1,6 +1,6 @@
 // The plain kernels' row of the instruction-set table: every CPU runs them.
 #include "render/InstructionSets.h"
-#include "render/Kernels.h"
+#include "render/ReferenceKernels.h"
 
 namespace speklor::reference {
 
