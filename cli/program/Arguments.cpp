@@ -106,7 +106,9 @@ void AddShared(CLI::App& sub, Arguments& args) {
                    "the module file (default: Speklor.kdx next to this program, or in "
                    "../lib/speklor/ from it)")
         ->type_name("FILE");
-    sub.add_option("--threads", args.threads, "frames rendered at once (default: every core)")
+    sub.add_option(
+           "--threads", args.threads,
+           "frames rendered at once (default: the CPUs the program may run on, its affinity mask)")
         ->check(CLI::Range(1u, 4096u))
         ->type_name("N");
     sub.add_flag("--quiet,-q", args.quiet, "no progress bar and no notes");

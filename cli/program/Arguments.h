@@ -18,7 +18,7 @@ struct Arguments {
 
     // Shared by every subcommand.
     std::optional<std::string> module; // --module; default: next to the program
-    unsigned threads = 0;              // 0: every core
+    unsigned threads = 0;              // 0: the CPUs the program may run on
     bool quiet = false;
 
     // render

@@ -20,7 +20,7 @@ namespace speklor::cli {
 struct RenderSettings {
     ControlValues values;
     AngleAnimation angle;
-    unsigned threads = 0; // 0: every core
+    unsigned threads = 0; // 0: the CPUs the program may run on
     Progress::Style progress = Progress::Style::None;
     std::string progressLabel;    // starts each progress line of a log
     bool commitEachFrame = false; // each frame renamed into place once whole, not all at the end
