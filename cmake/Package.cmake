@@ -25,17 +25,20 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ffmpeg, melt, gstreamer1.0-plugins-bad, kdenl
 # folder beside it (as in the tree, so the README's links to it hold), once there is one.
 # The changelog is dated when it is installed, never when the tree was configured:
 # scripts/package sets SOURCE_DATE_EPOCH for the pack, and a build folder configured at
-# another time packs to the same bytes.
-set(doc ${PROJECT_BINARY_DIR}/package-doc)
+# another time packs to the same bytes. It is written straight into the installed tree,
+# so two installs of one build folder at once (the tests do that) share no file.
 find_program(SPEKLOR_GZIP gzip REQUIRED)
 install(CODE "
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(CPACK_PACKAGE_CONTACT \"${CPACK_PACKAGE_CONTACT}\")
+  set(doc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/doc/speklor\")
+  file(MAKE_DIRECTORY \"\${doc}\")
   string(TIMESTAMP SPEKLOR_CHANGELOG_DATE \"%a, %d %b %Y %H:%M:%S +0000\" UTC) # honours SOURCE_DATE_EPOCH
-  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in\" \"${doc}/changelog\" @ONLY)
-  execute_process(COMMAND \"${SPEKLOR_GZIP}\" -9 -n -c \"${doc}/changelog\" OUTPUT_FILE \"${doc}/changelog.gz\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${doc}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in\" \"\${doc}/changelog\" @ONLY)
+  execute_process(COMMAND \"${SPEKLOR_GZIP}\" -9 -n -c \"\${doc}/changelog\" OUTPUT_FILE \"\${doc}/changelog.gz\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE \"\${doc}/changelog\")")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION share/doc/speklor)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION share/doc/speklor OPTIONAL)
 
