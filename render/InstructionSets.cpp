@@ -17,6 +17,10 @@ extern const InstructionSetInfo kInstructionSet;
 namespace avx512 {
 extern const InstructionSetInfo kInstructionSet;
 }
+#elif defined(__aarch64__)
+namespace neon {
+extern const InstructionSetInfo kInstructionSet;
+}
 #endif
 
 namespace {
@@ -27,6 +31,8 @@ constexpr const InstructionSetInfo* kTable[] = {
     &sse2::kInstructionSet,
     &avx2::kInstructionSet,
     &avx512::kInstructionSet,
+#elif defined(__aarch64__)
+    &neon::kInstructionSet,
 #endif
 };
 

@@ -1,12 +1,19 @@
 // The render's floating-point environment on the architecture it is built for: flush
 // to zero and rounding toward zero, left set by a host's thread, give way to the
-// default for the render and come back after it.
+// default for the render and come back after it, for every instruction set's kernels.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "render/FloatEnvironment.h"
+#include "render/InstructionSets.h"
+#include "render/RenderFront.h"
+#include "render/RenderNoiseImage.h"
+#include "tests/render/TestImage.h"
 
 namespace speklor {
 namespace {
@@ -69,6 +76,65 @@ TEST(DefaultFloatEnvironment, NestedEnvironmentsRestoreInTurn) {
     }
     EXPECT_EQ(ReadFloatControl(), before);
     WriteFloatControl(before);
+}
+
+// Amounts that round apart toward zero, a subnormal one that flushing would lose, and
+// the angle whose static seed is 0x7FFFFFFF, the generator's upper fixed point: its
+// draws are 1 - 2^-30, which rounds to 1.0 only to nearest.
+struct HostileCase {
+    const char* name;
+    float amount;
+    std::int32_t angle;
+};
+constexpr std::int32_t kSeedAllOnes = 0x7FFFFFFF - 12356987 - 11796480;
+constexpr HostileCase kHostileCases[] = {{"a third", 0.333f, 1234567},
+                                         {"subnormal", 1e-39f, 1234567},
+                                         {"upper fixed point", 1.0f, kSeedAllOnes}};
+
+// The frame's bytes under `control`, through the render's entry or straight from the
+// set's kernel, which leaves the environment as it finds it.
+std::vector<std::uint8_t> Render(const InstructionSetInfo& set, const NoiseControls& controls,
+                                 FloatControl control, bool throughEntry) {
+    test::TestImage source(37, 5), output(37, 5);
+    for (std::int32_t n = 0; n < 37 * 5; ++n)
+        source.Pixel(n % 37, n / 37)[0] = static_cast<std::uint8_t>(n * 37);
+    const std::optional<NoiseSettings> settings = MakeNoiseSettings(controls);
+    const SourceView from = source.source();
+    const ImageView to = output.view();
+    const FloatControl before = ReadFloatControl();
+    WriteFloatControl(control);
+    if (throughEntry) {
+        RenderNoiseImage(controls, from, to, set);
+    } else if (settings) {
+        KernelFor(set, controls.noiseType)(&*settings, &from, &to, WindowWalk{0, 37 * 5});
+    }
+    WriteFloatControl(before);
+    return output.Pixels();
+}
+
+TEST(DefaultFloatEnvironment, EverySetRendersItsBytesUnderTheHostsSettings) {
+    for (const InstructionSetInfo* set : InstructionSets()) {
+        if (!set->supported())
+            continue;
+        bool reachesKernels = false;
+        for (const HostileCase& c : kHostileCases) {
+            for (const std::int32_t type :
+                 {kUniformRandom, kSquaredRandom, kUniformAnimation, kSquaredAnimation}) {
+                for (const std::int32_t mode : {kAlphaAdd, kAlphaClamp, kAlphaScale, kAlphaEdges}) {
+                    const NoiseControls controls{type,    c.amount, mode, kOverflowClip,
+                                                 c.angle, false,    1};
+                    const std::vector<std::uint8_t> plain =
+                        Render(*set, controls, kDefaultFloatControl, true);
+                    EXPECT_EQ(Render(*set, controls, kHostile, true), plain)
+                        << set->name << ", " << c.name << ", type " << type << ", mode " << mode;
+                    reachesKernels =
+                        reachesKernels || Render(*set, controls, kHostile, false) != plain;
+                }
+            }
+        }
+        // Else equal bytes above would not show that the entry set the default.
+        EXPECT_TRUE(reachesKernels) << set->name << ": the host's settings change nothing";
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <immintrin.h>
 
+#include "render/simd/x86/VectorState.h"
+
 #define SPEKLOR_SET avx2
 #define SPEKLOR_SET_TARGET "avx2"
-#include "render/simd/x86/KernelsPrologue.inc"
+#include "render/simd/KernelsPrologue.inc"
 
 struct Avx2 {
     using Int = __m256i;
@@ -112,4 +114,4 @@ constexpr int kAnimationChains = 2;
 #define SPEKLOR_SET_FEATURES "avx avx2"
 #define SPEKLOR_SET_CPU "avx2"
 #define SPEKLOR_SET_STATE x86::kYmmStateBits
-#include "render/simd/x86/KernelsTail.inc"
+#include "render/simd/KernelsTail.inc"

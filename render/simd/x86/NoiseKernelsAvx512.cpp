@@ -12,9 +12,11 @@
 #endif
 #include <immintrin.h>
 
+#include "render/simd/x86/VectorState.h"
+
 #define SPEKLOR_SET avx512
 #define SPEKLOR_SET_TARGET "avx512f"
-#include "render/simd/x86/KernelsPrologue.inc"
+#include "render/simd/KernelsPrologue.inc"
 
 struct Avx512 {
     using Int = __m512i;
@@ -115,6 +117,6 @@ constexpr int kAnimationChains = 2;
 #define SPEKLOR_SET_FEATURES "avx512f"
 #define SPEKLOR_SET_CPU "avx512f"
 #define SPEKLOR_SET_STATE x86::kZmmStateBits
-#include "render/simd/x86/KernelsTail.inc"
+#include "render/simd/KernelsTail.inc"
 
 #pragma GCC diagnostic pop

@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 
 #define SPEKLOR_SET sse2 // baseline: no target of its own
-#include "render/simd/x86/KernelsPrologue.inc"
+#include "render/simd/KernelsPrologue.inc"
 
 struct Sse2 {
     using Int = __m128i;
@@ -104,4 +104,4 @@ constexpr int kSquaredChains = 4;
 constexpr int kAnimationChains = 2;
 
 #define SPEKLOR_SET_FEATURES "sse2"
-#include "render/simd/x86/KernelsTail.inc"
+#include "render/simd/KernelsTail.inc"
