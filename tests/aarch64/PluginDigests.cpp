@@ -66,12 +66,18 @@ struct Frei0rCase {
 };
 
 constexpr Frei0rCase kFrei0rCases[] = {
-    {"uniform-random-add-clip", "uniform random", 0.5, "add", "clip", 0.1, 0, false, 0, 0, 0, 97, 61},
-    {"squared-random-clamp-wrap-back", "squared random", 1.0, "clamp", "wrap back", 0.25, 0, false, 0, 12.5, 0, 1, 1},
-    {"uniform-animation-scale-wrap", "uniform animation", 2.5, "scale", "wrap", 0.0, 0.75, false, 0, 45, 1.6, 131, 7},
-    {"squared-animation-edges-clip-cycling", "squared animation", 0.8, "edges", "clip", 0.5, 0.3, true, 0.5, -30.5, 2.2, 67, 5},
-    {"uniform-animation-add-wrap-amount-100", "uniform animation", 100.0, "add", "wrap", 3.0, 0, false, 0, 1000.25, 0, 33, 9},
-    {"squared-random-edges-wrap-back", "squared random", 1.7, "edges", "wrap back", 0.9, 0, false, 0, 359.99, 0, 3, 17},
+    {"uniform-random-add-clip", "uniform random", 0.5, "add", "clip", 0.1, 0, false, 0, 0, 0, 97,
+     61},
+    {"squared-random-clamp-wrap-back", "squared random", 1.0, "clamp", "wrap back", 0.25, 0, false,
+     0, 12.5, 0, 1, 1},
+    {"uniform-animation-scale-wrap", "uniform animation", 2.5, "scale", "wrap", 0.0, 0.75, false, 0,
+     45, 1.6, 131, 7},
+    {"squared-animation-edges-clip-cycling", "squared animation", 0.8, "edges", "clip", 0.5, 0.3,
+     true, 0.5, -30.5, 2.2, 67, 5},
+    {"uniform-animation-add-wrap-amount-100", "uniform animation", 100.0, "add", "wrap", 3.0, 0,
+     false, 0, 1000.25, 0, 33, 9},
+    {"squared-random-edges-wrap-back", "squared random", 1.7, "edges", "wrap back", 0.9, 0, false,
+     0, 359.99, 0, 3, 17},
     {"zero-amount-scale", "uniform random", 0.0, "scale", "clip", 0.1, 0, false, 0, 0, 0, 16, 4},
 };
 
@@ -120,13 +126,97 @@ struct OfxCase {
 };
 
 constexpr OfxCase kOfxCases[] = {
-    {"byte-uniform-random", 0, 50.0, 0, 0, 0.0, false, 1, Depth::Byte, {0, 0, 97, 61}, RowOrder::BottomUp, 0, 0},
-    {"byte-squared-animation-tiles", 3, 250.0, 3, 1, 200.0, true, 3, Depth::Byte, {-11, 7, 120, 40}, RowOrder::TopDown, 12, 16},
-    {"short-uniform-animation", 2, 75.0, 2, 2, 45.0, false, 1, Depth::Short, {0, 0, 67, 5}, RowOrder::BottomUp, 4, 0},
-    {"short-squared-random-tiles", 1, 100.0, 1, 1, 12.5, false, 1, Depth::Short, {5, 5, 70, 31}, RowOrder::TopDown, 0, 9},
-    {"float-squared-animation", 3, 10000.0, 0, 2, 359.99, false, 1, Depth::Float, {-40, -3, -3, 20}, RowOrder::TopDown, 20, 0},
-    {"float-uniform-animation-tiles", 2, 33.3, 1, 0, -90.0, true, 1, Depth::Float, {0, 0, 131, 17}, RowOrder::BottomUp, 0, 32},
-    {"float-zero-amount-scale", 2, 0.0, 2, 1, 10.0, false, 1, Depth::Float, {0, 0, 9, 3}, RowOrder::BottomUp, 0, 0},
+    {"byte-uniform-random",
+     0,
+     50.0,
+     0,
+     0,
+     0.0,
+     false,
+     1,
+     Depth::Byte,
+     {0, 0, 97, 61},
+     RowOrder::BottomUp,
+     0,
+     0},
+    {"byte-squared-animation-tiles",
+     3,
+     250.0,
+     3,
+     1,
+     200.0,
+     true,
+     3,
+     Depth::Byte,
+     {-11, 7, 120, 40},
+     RowOrder::TopDown,
+     12,
+     16},
+    {"short-uniform-animation",
+     2,
+     75.0,
+     2,
+     2,
+     45.0,
+     false,
+     1,
+     Depth::Short,
+     {0, 0, 67, 5},
+     RowOrder::BottomUp,
+     4,
+     0},
+    {"short-squared-random-tiles",
+     1,
+     100.0,
+     1,
+     1,
+     12.5,
+     false,
+     1,
+     Depth::Short,
+     {5, 5, 70, 31},
+     RowOrder::TopDown,
+     0,
+     9},
+    {"float-squared-animation",
+     3,
+     10000.0,
+     0,
+     2,
+     359.99,
+     false,
+     1,
+     Depth::Float,
+     {-40, -3, -3, 20},
+     RowOrder::TopDown,
+     20,
+     0},
+    {"float-uniform-animation-tiles",
+     2,
+     33.3,
+     1,
+     0,
+     -90.0,
+     true,
+     1,
+     Depth::Float,
+     {0, 0, 131, 17},
+     RowOrder::BottomUp,
+     0,
+     32},
+    {"float-zero-amount-scale",
+     2,
+     0.0,
+     2,
+     1,
+     10.0,
+     false,
+     1,
+     Depth::Float,
+     {0, 0, 9, 3},
+     RowOrder::BottomUp,
+     0,
+     0},
 };
 
 void FillSource(ofxhost::TestImage& image, std::uint32_t seed) {
@@ -137,7 +227,8 @@ void FillSource(ofxhost::TestImage& image, std::uint32_t seed) {
         for (int x = image.bounds().x1; x < image.bounds().x2; ++x)
             for (int channel = 0; channel < 4; ++channel, n += 2) {
                 const unsigned value = bytes[n] | unsigned(bytes[n + 1]) << 8;
-                std::uint8_t* at = image.pixel(x, y) + channel * ofxhost::ChannelBytes(image.depth());
+                std::uint8_t* at =
+                    image.pixel(x, y) + channel * ofxhost::ChannelBytes(image.depth());
                 switch (image.depth()) {
                 case Depth::Byte:
                     *at = static_cast<std::uint8_t>(value);
@@ -171,8 +262,9 @@ void OfxDigests() {
         host.param("angle").keys = {{0.0, c.angleDegrees}};
         host.param("cycle_noise").keys = {{0.0, c.cycle ? 1.0 : 0.0}};
         host.param("cycle_revolutions").keys = {{0.0, double(c.revolutions)}};
-        const ofx::OfxStatus status = c.tile == 0 ? host.render(0.0, c.frame)
-                                             : host.renderTiles(0.0, c.frame, c.tile, c.tile, 3);
+        const ofx::OfxStatus status = c.tile == 0
+                                          ? host.render(0.0, c.frame)
+                                          : host.renderTiles(0.0, c.frame, c.tile, c.tile, 3);
         if (status != ofx::kOfxStatOK)
             throw std::runtime_error(std::string("the render fails for ") + c.name);
         Digest digest;
