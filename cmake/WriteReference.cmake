@@ -1,7 +1,9 @@
 # Writes one of the program's references (speklor --reference KIND) into OUT, and
-# OUT.gz beside it when GZIP is given (as Debian ships manual pages).
-#   cmake -DPROGRAM=... -DKIND=man|bash-completion -DOUT=... [-DGZIP=...] -P WriteReference.cmake
-execute_process(COMMAND ${PROGRAM} --reference ${KIND} OUTPUT_FILE ${OUT}.new RESULT_VARIABLE status
+# OUT.gz beside it when GZIP is given (as Debian ships manual pages). A cross-built
+# program runs under EMULATOR (the command and its arguments, separated by spaces).
+#   cmake -DPROGRAM=... -DKIND=man|bash-completion -DOUT=... [-DGZIP=...] [-DEMULATOR=...] -P WriteReference.cmake
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
+execute_process(COMMAND ${emulator} ${PROGRAM} --reference ${KIND} OUTPUT_FILE ${OUT}.new RESULT_VARIABLE status
                 ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   file(REMOVE ${OUT}.new)
