@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "render/NoiseControls.h"
+#include "render/NoiseSettings.h"
 
 namespace speklor::bench {
 
