@@ -66,6 +66,9 @@ constexpr const Choice* ChoiceOfValue(std::span<const Choice> choices,
     return nullptr;
 }
 
+// A choice's text as it is typed: lower case, one dash between words ("wrap-back").
+std::string TypedSpelling(std::string_view text);
+
 // "Clip, Wrap Back or Wrap": the names as a message offers them; one name alone.
 std::string ChoiceAlternatives(const std::vector<std::string>& names);
 

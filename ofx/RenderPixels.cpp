@@ -3,9 +3,9 @@
 #include <cstring>
 #include <optional>
 
+#include "controls/DeepAlpha.h"
 #include "controls/PremultipliedColour.h"
 #include "controltable/NothingToAdd.h"
-#include "ofx/DeepAlpha.h"
 #include "render/FloatEnvironment.h"
 #include "render/NoiseSettings.h"
 

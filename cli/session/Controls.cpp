@@ -9,6 +9,7 @@
 #include "cli/status/ExitStatus.h"
 #include "controls/AngleDegrees.h"
 #include "controls/ChoiceNames.h"
+#include "controls/FrameAngle.h"
 #include "controls/PremultipliedColour.h"
 #include "host/PopupText.h"
 
@@ -113,18 +114,7 @@ bool ParseWhole(const std::string& text, long long& value) {
 } // namespace
 
 std::string OptionSpelling(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' || c == '_' || c == '-') {
-            if (!out.empty() && out.back() != '-')
-                out.push_back('-');
-        } else {
-            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        }
-    }
-    while (!out.empty() && out.back() == '-')
-        out.pop_back();
-    return out;
+    return TypedSpelling(text);
 }
 
 std::vector<PopupChoice> PopupChoices(const standin::DeclaredControl& popup) {
@@ -159,15 +149,9 @@ std::int32_t ParseDegrees(const std::string& option, const std::string& text) {
 }
 
 std::int32_t AngleAnimation::at(std::size_t index, std::size_t count) const {
-    if (!animated || count == 0)
+    if (!animated)
         return from;
-    // Exact in 64 bits: the same frame always gets the same angle, whatever the threads.
-    const std::int64_t span = static_cast<std::int64_t>(to) - from;
-    const std::int64_t num = span * static_cast<std::int64_t>(index);
-    const std::int64_t den = static_cast<std::int64_t>(count);
-    // Rounded to nearest, halves away from zero.
-    const std::int64_t step = (num >= 0 ? num + den / 2 : num - den / 2) / den;
-    return static_cast<std::int32_t>(from + step);
+    return FrameAngleWord(from, to, index, count);
 }
 
 std::int32_t FixedFromPercent(double percent) {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "ofx/DeepAlpha.h"
+#include "controls/DeepAlpha.h"
 #include "tests/ofx/Reference.h"
 
 namespace speklor::ofxtest {

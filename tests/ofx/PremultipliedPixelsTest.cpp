@@ -11,8 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "controls/DeepAlpha.h"
 #include "controls/PremultipliedColour.h"
-#include "ofx/DeepAlpha.h"
 #include "tests/ofx/Reference.h"
 
 namespace speklor::ofxtest {

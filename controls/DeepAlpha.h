@@ -1,12 +1,13 @@
 // 16-bit and float images: the module works on 8-bit alpha levels, so a deep alpha
 // is taken to its nearest level, the module's rule applied to the level, and the
-// result written back as the level's exact deep value. Colour is never touched.
+// result written back as the level's exact deep value. Colour is never touched here.
+// On the standard library alone: the OpenFX plug-in and the Python module share it.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-namespace speklor::ofx {
+namespace speklor {
 
 // 0 to 65535 to the nearest of 0 to 255 (65535 / 255 = 257 is odd, so no value lies
 // halfway between two levels).
@@ -32,4 +33,4 @@ constexpr float FloatFromLevel(std::uint8_t level) {
     return static_cast<float>(level) / 255.0f;
 }
 
-} // namespace speklor::ofx
+} // namespace speklor
