@@ -6,7 +6,6 @@
 // The plug-in is linked in. Images are exact-size heap blocks, so AddressSanitizer
 // catches a read or write outside them; the padding of every output row must stay as
 // it was, every image fetched must be released and every block of memory freed.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -137,21 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool()) {
             host.render(time, window, scale);
         } else {
-            // Each tile is a whole Render action, at most four a side, rendered on this
-            // thread: a thread started per input would cost more than the render.
+            // Each tile is a whole Render action: at most four a side, on this thread.
             const int across = input.ConsumeIntegralInRange(1, 4);
             const int down = input.ConsumeIntegralInRange(1, 4);
             const auto side = [](int length, int parts) {
                 return length <= 0 ? 1 : (length + parts - 1) / parts;
             };
-            const int tileWidth = side(window.x2 - window.x1, across);
-            const int tileHeight = side(window.y2 - window.y1, down);
-            for (int y = window.y1; y < window.y2; y += tileHeight)
-                for (int x = window.x1; x < window.x2; x += tileWidth)
-                    host.render(time,
-                                {x, y, std::min(x + tileWidth, window.x2),
-                                 std::min(y + tileHeight, window.y2)},
-                                scale);
+            host.renderTiles(time, window, side(window.x2 - window.x1, across),
+                             side(window.y2 - window.y1, down), 0, scale);
         }
         Trap(host.imagesHeld() == 0);
         Trap(host.memoryBlocksHeld() == 0);

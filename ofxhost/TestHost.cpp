@@ -654,7 +654,10 @@ OfxStatus TestHost::renderTiles(double time, const OfxRectI& window, int tileWid
                 j.failure.compare_exchange_strong(ok, status);
         }
     };
-    kMultiThreadSuite.multiThread(work, threads, &job);
+    if (threads == 0)
+        work(0, 1, &job);
+    else
+        kMultiThreadSuite.multiThread(work, threads, &job);
     return job.failure.load();
 }
 

@@ -118,7 +118,9 @@ class TestHost {
     OfxStatus endSequence(double first, double last, OfxPointD scale = {1, 1});
     OfxStatus render(double time, const OfxRectI& window, OfxPointD scale = {1, 1});
     // `window` cut into tiles of at most tileWidth x tileHeight, rendered by `threads`
-    // threads of the multi-thread suite, each taking the next tile; the first failure.
+    // threads of the multi-thread suite, each taking the next tile, or with `threads` 0
+    // one after the other on the calling thread (as a fuzzer wants: a thread started
+    // per input costs more than its renders); the first failure.
     OfxStatus renderTiles(double time, const OfxRectI& window, int tileWidth, int tileHeight,
                           unsigned threads, OfxPointD scale = {1, 1});
 

@@ -12,6 +12,7 @@
 #include "frei0r/FilterParameters.h"
 #include "ofxhost/TestHost.h"
 #include "tests/frei0r/FilterLibrary.h"
+#include "tests/ofx/OfxParams.h"
 
 namespace speklor {
 namespace {
@@ -111,13 +112,7 @@ void Frei0rDigests() {
 // each pixel depth, both row orders, offset bounds, and tiles on several threads.
 struct OfxCase {
     const char* name;
-    int noise;
-    double amountPercent;
-    int originalAlpha;
-    int overflow;
-    double angleDegrees;
-    bool cycle;
-    int revolutions;
+    ofxtest::OfxControls controls;
     Depth depth;
     ofx::OfxRectI frame;
     RowOrder order;
@@ -255,13 +250,7 @@ void OfxDigests() {
         FillSource(source, std::uint32_t(c.frame.x2 * 7 + c.frame.y2));
         host.connectSource(source);
         host.connectOutput(output);
-        host.param("noise").keys = {{0.0, double(c.noise)}};
-        host.param("amount").keys = {{0.0, c.amountPercent}};
-        host.param("original_alpha").keys = {{0.0, double(c.originalAlpha)}};
-        host.param("overflow").keys = {{0.0, double(c.overflow)}};
-        host.param("angle").keys = {{0.0, c.angleDegrees}};
-        host.param("cycle_noise").keys = {{0.0, c.cycle ? 1.0 : 0.0}};
-        host.param("cycle_revolutions").keys = {{0.0, double(c.revolutions)}};
+        ofxtest::SetParams(host, c.controls);
         const ofx::OfxStatus status = c.tile == 0
                                           ? host.render(0.0, c.frame)
                                           : host.renderTiles(0.0, c.frame, c.tile, c.tile, 3);

@@ -16,49 +16,41 @@ namespace {
 TEST(PremultipliedColour, IntegerCasesAtBothDepths) {
     const struct {
         const char* what;
+        int bits; // 8 or 16
         unsigned colour, alpha, newAlpha, want;
-    } bytes[] = {
-        {"alpha unchanged", 77, 200, 200, 77},
-        {"alpha unchanged, colour above it", 250, 10, 10, 250},
-        {"alpha to 0", 77, 200, 0, 0},
-        {"alpha from 0: colour kept up to the new alpha", 0, 0, 90, 0},
-        {"alpha from 0, colour above the new alpha", 120, 0, 90, 90},
-        {"alpha from 0, colour below the new alpha", 40, 0, 90, 40},
-        {"colour = alpha stays at alpha", 200, 200, 13, 13},
-        {"colour = alpha, alpha raised", 13, 13, 255, 255},
-        {"colour above alpha is brought to the new alpha", 250, 100, 50, 50},
-        {"half rounds up: 1 x 1 / 2", 1, 2, 1, 1},
-        {"half rounds up: 3 x 3 / 6", 3, 6, 3, 2},
-        {"to the nearest: 100 x 101 / 255 = 39.6", 100, 255, 101, 40},
-        {"to the nearest: 100 x 50 / 255 = 19.6", 100, 255, 50, 20},
-        {"just above a half: 5 x 77 / 254 = 1.516", 5, 254, 77, 2},
-        {"just below a half: 3 x 83 / 100 = 2.49", 3, 100, 83, 2},
-        {"opaque halved", 255, 255, 128, 128},
+    } cases[] = {
+        {"alpha unchanged", 8, 77, 200, 200, 77},
+        {"alpha unchanged, colour above it", 8, 250, 10, 10, 250},
+        {"alpha to 0", 8, 77, 200, 0, 0},
+        {"alpha from 0: colour kept up to the new alpha", 8, 0, 0, 90, 0},
+        {"alpha from 0, colour above the new alpha", 8, 120, 0, 90, 90},
+        {"alpha from 0, colour below the new alpha", 8, 40, 0, 90, 40},
+        {"colour = alpha stays at alpha", 8, 200, 200, 13, 13},
+        {"colour = alpha, alpha raised", 8, 13, 13, 255, 255},
+        {"colour above alpha is brought to the new alpha", 8, 250, 100, 50, 50},
+        {"half rounds up: 1 x 1 / 2", 8, 1, 2, 1, 1},
+        {"half rounds up: 3 x 3 / 6", 8, 3, 6, 3, 2},
+        {"to the nearest: 100 x 101 / 255 = 39.6", 8, 100, 255, 101, 40},
+        {"to the nearest: 100 x 50 / 255 = 19.6", 8, 100, 255, 50, 20},
+        {"just above a half: 5 x 77 / 254 = 1.516", 8, 5, 254, 77, 2},
+        {"just below a half: 3 x 83 / 100 = 2.49", 8, 3, 100, 83, 2},
+        {"opaque halved", 8, 255, 255, 128, 128},
+        {"alpha unchanged", 16, 40000, 50000, 50000, 40000},
+        {"alpha to 0", 16, 40000, 50000, 0, 0},
+        {"alpha from 0, colour above the new alpha", 16, 9000, 0, 257, 257},
+        {"colour above alpha", 16, 65535, 1000, 30000, 30000},
+        {"half rounds up: 1 x 1 / 2", 16, 1, 2, 1, 1},
+        {"largest product: 65535 x 65535 / 65535", 16, 65535, 65535, 65534, 65534},
+        {"a level: 32896 x 257 / 65535 = 129.0", 16, 32896, 65535, 257, 129},
+        {"128.5 rounds up", 16, 257, 514, 257, 129},
     };
-    for (const auto& c : bytes) {
-        EXPECT_EQ(ColourUnderNewAlpha(std::uint8_t(c.colour), std::uint8_t(c.alpha),
-                                      std::uint8_t(c.newAlpha)),
-                  c.want)
-            << c.what;
-    }
-    const struct {
-        const char* what;
-        unsigned colour, alpha, newAlpha, want;
-    } shorts[] = {
-        {"alpha unchanged", 40000, 50000, 50000, 40000},
-        {"alpha to 0", 40000, 50000, 0, 0},
-        {"alpha from 0, colour above the new alpha", 9000, 0, 257, 257},
-        {"colour above alpha", 65535, 1000, 30000, 30000},
-        {"half rounds up: 1 x 1 / 2", 1, 2, 1, 1},
-        {"largest product: 65535 x 65535 / 65535", 65535, 65535, 65534, 65534},
-        {"a level: 32896 x 257 / 65535 = 129.0", 32896, 65535, 257, 129},
-        {"128.5 rounds up", 257, 514, 257, 129},
-    };
-    for (const auto& c : shorts) {
-        EXPECT_EQ(ColourUnderNewAlpha(std::uint16_t(c.colour), std::uint16_t(c.alpha),
-                                      std::uint16_t(c.newAlpha)),
-                  c.want)
-            << c.what;
+    for (const auto& c : cases) {
+        const unsigned got =
+            c.bits == 8 ? ColourUnderNewAlpha(std::uint8_t(c.colour), std::uint8_t(c.alpha),
+                                              std::uint8_t(c.newAlpha))
+                        : ColourUnderNewAlpha(std::uint16_t(c.colour), std::uint16_t(c.alpha),
+                                              std::uint16_t(c.newAlpha));
+        EXPECT_EQ(got, c.want) << c.bits << "-bit: " << c.what;
     }
 }
 

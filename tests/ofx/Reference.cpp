@@ -12,16 +12,6 @@ const PluginBinary& BuiltBundle() {
     return binary;
 }
 
-void SetParams(TestHost& host, const OfxControls& c) {
-    host.param("noise").keys = {{0.0, double(c.noise)}};
-    host.param("amount").keys = {{0.0, c.amountPercent}};
-    host.param("original_alpha").keys = {{0.0, double(c.originalAlpha)}};
-    host.param("overflow").keys = {{0.0, double(c.overflow)}};
-    host.param("angle").keys = {{0.0, c.angleDegrees}};
-    host.param("cycle_noise").keys = {{0.0, c.cycle ? 1.0 : 0.0}};
-    host.param("cycle_revolutions").keys = {{0.0, double(c.revolutions)}};
-}
-
 test::ModuleControls ModuleControlsFor(const OfxControls& c) {
     const std::optional<std::int32_t> angle = AngleWordFromDegrees(c.angleDegrees);
     if (!angle)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ofxhost/TestHost.h"
+#include "tests/ofx/OfxParams.h"
 #include "tests/support/ModuleRender.h"
 
 namespace speklor::ofxtest {
@@ -14,22 +15,10 @@ namespace speklor::ofxtest {
 using namespace ofxhost;
 using test::Rgba;
 
-// The parameters as a host holds them: choices as option indices from 0.
-struct OfxControls {
-    int noise = 0;
-    double amountPercent = 50.0;
-    int originalAlpha = 1;
-    int overflow = 1;
-    double angleDegrees = 0.0;
-    bool cycle = false;
-    int revolutions = 1;
-};
-
 // The module's popup value of each Noise option: the module's list has a divider
 // between the random and the animated types, which OpenFX choices do not.
 inline constexpr std::int32_t kNoiseValueOfOption[] = {1, 2, 4, 5};
 
-void SetParams(TestHost& host, const OfxControls& controls);
 test::ModuleControls ModuleControlsFor(const OfxControls& controls);
 
 // The module's output for a top-down RGBA frame.

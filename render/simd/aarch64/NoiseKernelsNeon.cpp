@@ -7,7 +7,8 @@
 #define SPEKLOR_SET neon // baseline: no target of its own
 #include "render/simd/KernelsPrologue.inc"
 
-struct Neon {
+// The first 1 .. 3 pixels of a row go through a buffer (BufferedPartials).
+struct Neon : simd::BufferedPartials<Neon> {
     using Int = uint32x4_t;
     using Float = float32x4_t;
     struct Mask {
@@ -29,17 +30,6 @@ struct Neon {
     // to order afterwards.
     static void StoreStreaming(void* p, Int v) { Store(p, v); }
     static void FenceStores() {}
-    // The first `count` (1 .. 3) pixels, through a buffer: no byte past them is touched.
-    static Int LoadPartial(const void* p, int count) {
-        std::uint32_t words[kLanes] = {};
-        std::memcpy(words, p, static_cast<std::size_t>(count) * sizeof words[0]);
-        return vld1q_u32(words);
-    }
-    static void StorePartial(void* p, Int v, int count) {
-        std::uint32_t words[kLanes];
-        vst1q_u32(words, v);
-        std::memcpy(p, words, static_cast<std::size_t>(count) * sizeof words[0]);
-    }
 
     static Int Add(Int a, Int b) { return vaddq_u32(a, b); }
     static Int Sub(Int a, Int b) { return vsubq_u32(a, b); }

@@ -6,7 +6,8 @@
 #define SPEKLOR_SET sse2 // baseline: no target of its own
 #include "render/simd/KernelsPrologue.inc"
 
-struct Sse2 {
+// The first 1 .. 3 pixels of a row go through a buffer (BufferedPartials).
+struct Sse2 : simd::BufferedPartials<Sse2> {
     using Int = __m128i;
     using Float = __m128;
     struct Mask {
@@ -21,17 +22,6 @@ struct Sse2 {
     static void Store(void* p, Int v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
     static void StoreStreaming(void* p, Int v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
     static void FenceStores() { _mm_sfence(); }
-    // The first `count` (1 .. 3) pixels, through a buffer: no byte past them is touched.
-    static Int LoadPartial(const void* p, int count) {
-        std::uint32_t words[kLanes] = {};
-        std::memcpy(words, p, static_cast<std::size_t>(count) * sizeof words[0]);
-        return Load(words);
-    }
-    static void StorePartial(void* p, Int v, int count) {
-        std::uint32_t words[kLanes];
-        Store(words, v);
-        std::memcpy(p, words, static_cast<std::size_t>(count) * sizeof words[0]);
-    }
 
     static Int Add(Int a, Int b) { return _mm_add_epi32(a, b); }
     static Int Sub(Int a, Int b) { return _mm_sub_epi32(a, b); }
