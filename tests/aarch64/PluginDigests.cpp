@@ -177,7 +177,7 @@ void OfxDigests() {
             throw std::runtime_error(std::string("the render fails for ") + c.name);
         test::Fnv1aDigest digest;
         digest.add(output.storage().data(), output.storage().size());
-        std::printf("ofx %s %016llx\n", c.name, digest.value());
+        std::printf("ofx %s %s\n", c.name, digest.hex().c_str());
     }
 }
 
