@@ -9,29 +9,37 @@
 
 #include "render/ImageView.h"
 #include "render/NoiseSettings.h"
+#include "render/simd/LaneOps.h"
 
 namespace speklor::simd {
 
-template <class V, std::int32_t Mode>
-typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v,
-                                  typename V::Float amount) {
+// r of CombineAlpha, from the alpha as an integer and as a float; or, Negated and
+// handed the negated amount, -r: the same steps with each added term subtracted, which
+// round to the negated floats, as rounding to nearest is symmetric.
+template <class V, std::int32_t Mode, bool Negated = false>
+typename V::Float CombineAlphaFloat(typename V::Int alpha, typename V::Float fa,
+                                    typename V::Float v, typename V::Float amount) {
     using Float = typename V::Float;
-    const Float fa = V::ToFloat(alpha);
-    Float r;
+    const auto plus = [](Float a, Float b) { return Negated ? V::Sub(a, b) : V::Add(a, b); };
     if constexpr (Mode == kAlphaAdd) {
-        r = V::Add(V::Mul(v, amount), fa);
+        return plus(V::Mul(v, amount), fa);
     } else if constexpr (Mode == kAlphaClamp) {
-        r = V::Mul(V::Add(V::Mul(v, amount), V::BroadcastFloat(1.0f)), fa);
+        return V::Mul(plus(V::Mul(v, amount), V::BroadcastFloat(1.0f)), fa);
     } else if constexpr (Mode == kAlphaScale) {
-        r = V::Mul(V::Mul(fa, amount), v);
+        return V::Mul(V::Mul(fa, amount), v);
     } else {
         static_assert(Mode == kAlphaEdges);
         // 255 - a above 127, else a: the nearer distance to 0 or 255.
         const Float e = V::ToFloat(V::MinInt(alpha, V::Sub(V::Broadcast(255), alpha)));
-        r = V::Add(V::Mul(V::Mul(e, amount), v), fa);
+        return plus(V::Mul(V::Mul(e, amount), v), fa);
     }
+}
+
+template <class V, std::int32_t Mode>
+typename V::Int CombineAlphaLanes(typename V::Int alpha, typename V::Float v,
+                                  typename V::Float amount) {
     // TruncateToInt32's rule, INT32_MIN for NaN and out-of-range values included.
-    return V::Truncate(r);
+    return V::Truncate(CombineAlphaFloat<V, Mode>(alpha, V::ToFloat(alpha), v, amount));
 }
 
 template <class V, std::int32_t Mode> typename V::Int OverflowByteLanes(typename V::Int i) {
@@ -53,13 +61,20 @@ template <class V, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Posi
 typename V::Int ShadePixels(typename V::Int source, typename V::Float noise,
                             typename V::Float amount) {
     using Int = typename V::Int;
-    if constexpr (Position == AlphaPosition::First) {
-        const Int alpha = V::And(source, V::Broadcast(0xFF));
+    const Int alpha = Position == AlphaPosition::First
+                          ? V::And(source, V::Broadcast(0xFF))
+                          : V::template ShiftRightLogical<24>(source);
+    if constexpr (PlacesAlpha<V>) {
+        constexpr bool negated = V::template kNegatedFor<Overflow>;
+        const typename V::Float r = CombineAlphaFloat<V, Alpha, negated>(
+            alpha, V::template AlphaFloat<Position>(source), noise,
+            negated ? V::Negate(amount) : amount);
+        return V::template PlaceAlpha<Overflow, Position>(source, r);
+    } else if constexpr (Position == AlphaPosition::First) {
         const Int byte =
             OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
         return V::MergeBytes(source, V::Broadcast(0xFFFFFF00u), byte);
     } else {
-        const Int alpha = V::template ShiftRightLogical<24>(source);
         const Int byte =
             OverflowByteLanes<V, Overflow>(CombineAlphaLanes<V, Alpha>(alpha, noise, amount));
         return V::MergeBytes(source, V::Broadcast(0x00FFFFFFu), V::template ShiftLeft<24>(byte));

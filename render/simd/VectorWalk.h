@@ -74,11 +74,11 @@ void ShadeWindow(PixelForm form, const typename V::Float (&noise)[Chains], typen
 
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
 // exact multiple of a power of two (RawValue), that factor moves into the amount,
-// one multiplication less per vector, as long as amount * factor is exact.
-template <class Lanes, std::int32_t Alpha>
-constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires {
-    Lanes::kRawScale;
-};
+// one multiplication less per vector, as long as amount * factor is exact. A set that
+// converts fixed-point numbers in one step has no multiplication to save.
+template <class V, class Lanes, std::int32_t Alpha>
+constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) &&
+                                 !ConvertsFixedPoint<V> && requires { Lanes::kRawScale; };
 
 // Lanes whose raw values are exact only for some settings say so (RawValuesExact).
 template <class Lanes> bool AmountTakesScale(const Lanes& lanes, float amount) {
@@ -96,7 +96,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, bool ScaledAmount = false>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart,
                                 const SourceView& source, const ImageView& output,
                                 WindowWalk window, PixelForm form) {
-    if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
+    if constexpr (kCanScaleAmount<V, Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale(rowStart, settings.amount)) {
             return WalkImage<V, Lanes, Alpha, true>(settings, rowStart, source, output, window,
                                                     form);
