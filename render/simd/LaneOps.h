@@ -89,14 +89,13 @@ concept ConvertsFixedPoint = LaneOps<V> && requires(typename V::Int i) {
 
 // A set that shades a pixel's alpha in steps of its own (VectorAlphaRules.h): the alpha
 // as a float, straight from the pixels; whether the overflow rule wants the combined
-// alpha negated (kNegatedFor, then handed the negated amount); and the pixels with
+// alpha negated (kNegatedFor, then combined with the negated amount); and the pixels with
 // the rule's byte in place, from that float, in place of TruncateToInt32, the rule and
 // MergeBytes.
 template <class V>
 concept PlacesAlpha = LaneOps<V> && requires(typename V::Int i, typename V::Float f) {
     { V::template AlphaFloat<AlphaPosition::First>(i) } -> std::same_as<typename V::Float>;
     { V::template kNegatedFor<1> } -> std::convertible_to<bool>;
-    { V::Negate(f) } -> std::same_as<typename V::Float>;
     { V::template PlaceAlpha<1, AlphaPosition::First>(i, f) } -> std::same_as<typename V::Int>;
 };
 

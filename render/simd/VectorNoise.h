@@ -134,8 +134,7 @@ template <class V> class KeyframeCase {
         if constexpr (ConvertsFixedPoint<V>) {
             t = V::Add(V::template ToFloatFixed<30>(o), phaseFraction_);
         } else {
-            t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale),
-                                      phaseFraction_);
+            t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
         }
         const Mask early = V::Greater(earlyEnd_, o);
         const Mask late = V::Greater(o, lateStartLess1_);

@@ -125,7 +125,6 @@ struct Neon : simd::BufferedPartials<Neon> {
             return vcvtq_n_f32_u32(vandq_u32(source, Broadcast(0xFF000000u)), 24);
         }
     }
-    static Float Negate(Float a) { return vnegq_f32(a); }
 
     // FCVTZS saturates where TruncateToInt32 gives INT32_MIN: INT32_MAX for r >= 2^31,
     // 0 for NaN. For Wrap Back both give the same byte (bit 8 of INT32_MAX is set, and
