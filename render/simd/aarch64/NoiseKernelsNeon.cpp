@@ -52,18 +52,19 @@ struct Neon : simd::BufferedPartials<Neon> {
     // s * m mod (2^31 - 1) for states s in 0 .. 2^31 - 1, given twice = 2m with m in
     // 0 .. 2^31 - 2. The product sm is x * 2^31 + l with l below 2^31: SQDMULH by m gives
     // x (the high word of 2sm, which both factors, below 2^31, keep from saturating) and
-    // MUL by 2m gives l << 1 (its low word), both with the same m in every lane, so by
-    // element; r = x + l is at most 2^32 - 2 and congruent to sm. Folded once more,
-    // (r + (r >> 31)) mod 2^31 (the carry past bit 30 is r's own bit 31, which adding
-    // 1 to r below 2^32 - 1 keeps), it is below 2^31 and exact for every product not a
-    // multiple of the modulus; of those, 0 stays 0 and a nonzero one (only a stream on
-    // 2^31 - 1 makes one) gives 2^31 - 1 again. Both fixed points keep by themselves,
-    // as in the SSE2 form, so no stream has anything to tell it. Each step writes over
-    // its own input, so the fold needs no copy of r.
+    // MUL by 2m gives l << 1 (its low word), with the same m in every lane; r = x + l is
+    // at most 2^32 - 2 and congruent to sm. Folded once more, (r mod 2^31) + (r >> 31),
+    // it is below 2^31 and exact for every product not a multiple of the modulus; of
+    // those, 0 stays 0 and a nonzero one (only a stream on 2^31 - 1 makes one) gives
+    // 2^31 - 1 again. Both fixed points keep by themselves, as in the SSE2 form, so no
+    // stream has anything to tell it. The fold is formed as (r + (r >> 31)) mod 2^31,
+    // the same sum (r mod 2^31 is at most 2^31 - 2 where bit 31 is set), so that each of
+    // its steps writes over its own input and r needs no copy.
     struct ModTail {};
     static ModTail ModTailFor(bool /*onFixedPoint*/) { return {}; }
     static Int MulMod(Int s, Int twice, ModTail) {
-        // m and 2m side by side: a register that is no broadcast keeps both by element.
+        // m and 2m in one register, each taken by element (GCC writes the MUL in its
+        // vector form where it knows the factor).
         const Int factors = vzip1q_u32(vshrq_n_u32(twice, 1), twice);
         const Int high = vreinterpretq_u32_s32(
             vqdmulhq_laneq_s32(vreinterpretq_s32_u32(s), vreinterpretq_s32_u32(factors), 0));
@@ -168,7 +169,8 @@ struct Neon : simd::BufferedPartials<Neon> {
 };
 static_assert(simd::ConvertsFixedPoint<Neon> && simd::PlacesAlpha<Neon>);
 
-// The SSE2 form's chains, as it has the same lanes; not yet measured on an ARM core.
+// The SSE2 form's chains, as it has the same lanes. Under LLVM's models (bench/mca-neon)
+// no other power of two did better on every model; not yet measured on an ARM core.
 using Ops = Neon;
 constexpr int kUniformChains = 8;
 constexpr int kSquaredChains = 4;
