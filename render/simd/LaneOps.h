@@ -9,6 +9,8 @@
 #include <concepts>
 #include <cstdint>
 
+#include "render/ImageView.h"
+
 namespace speklor::simd {
 
 template <class V>
@@ -74,6 +76,27 @@ concept LaneOps = requires(typename V::Int i, typename V::Float f, typename V::M
     // Signed comparison and selection by mask.
     { V::Greater(i, i) } -> std::same_as<typename V::Mask>;
     { V::SelectInt(m, i, i) } -> std::same_as<typename V::Int>;
+};
+
+// A set whose conversion takes a fixed-point number in one step: ToFloatFixed<Bits>(i)
+// is i * 2^-Bits rounded once, which is ToFloat(i) scaled exactly (for the draws' and
+// positions' scales, far from the subnormals). The noise values then cost no more than
+// their raw integers.
+template <class V>
+concept ConvertsFixedPoint = LaneOps<V> && requires(typename V::Int i) {
+    { V::template ToFloatFixed<30>(i) } -> std::same_as<typename V::Float>;
+};
+
+// A set that shades a pixel's alpha in steps of its own (VectorAlphaRules.h): the alpha
+// as a float, straight from the pixels; whether the overflow rule wants the combined
+// alpha negated (kNegatedFor, then combined with the negated amount); and the pixels with
+// the rule's byte in place, from that float, in place of TruncateToInt32, the rule and
+// MergeBytes.
+template <class V>
+concept PlacesAlpha = LaneOps<V> && requires(typename V::Int i, typename V::Float f) {
+    { V::template AlphaFloat<AlphaPosition::First>(i) } -> std::same_as<typename V::Float>;
+    { V::template kNegatedFor<1> } -> std::convertible_to<bool>;
+    { V::template PlaceAlpha<1, AlphaPosition::First>(i, f) } -> std::same_as<typename V::Int>;
 };
 
 } // namespace speklor::simd

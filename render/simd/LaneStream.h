@@ -15,6 +15,7 @@
 #include "render/Random.h"
 #include "render/StreamJump.h"
 #include "render/simd/JumpAhead.h"
+#include "render/simd/LaneOps.h"
 
 namespace speklor::simd {
 
@@ -89,7 +90,11 @@ template <class V> typename V::Float MapToNoiseUnscaled(typename V::Int states) 
 }
 
 template <class V> typename V::Float MapToNoise(typename V::Int states) {
-    return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(kDrawScale));
+    if constexpr (ConvertsFixedPoint<V>) {
+        return V::template ToFloatFixed<30>(V::Sub(states, V::Broadcast(kZeroDrawState)));
+    } else {
+        return V::Mul(MapToNoiseUnscaled<V>(states), V::BroadcastFloat(kDrawScale));
+    }
 }
 
 } // namespace speklor::simd

@@ -128,9 +128,14 @@ template <class V> class KeyframeCase {
     Position Of(Int offsetState) const {
         const Int o = V::Sub(offsetState, V::Broadcast(kZeroDrawState));
         // (s - 2^30) * 2^-30 is exact, so the fused form rounds the sum alone, as the
-        // reference rounds o + phaseFraction.
-        const Float t =
-            V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
+        // reference rounds o + phaseFraction; a fixed-point conversion makes the same
+        // exact product.
+        Float t;
+        if constexpr (ConvertsFixedPoint<V>) {
+            t = V::Add(V::template ToFloatFixed<30>(o), phaseFraction_);
+        } else {
+            t = V::MulAddExactProduct(V::ToFloat(o), V::BroadcastFloat(kDrawScale), phaseFraction_);
+        }
         const Mask early = V::Greater(earlyEnd_, o);
         const Mask late = V::Greater(o, lateStartLess1_);
         // t = 0 and t = 1 (and NaN) take the middle case. t + 1 and t - 1 are done in

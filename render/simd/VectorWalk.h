@@ -40,7 +40,7 @@ enum class PixelForm : std::uint8_t {
 
 // One window's output: every chain's source vector shaded with its noise, stored.
 template <LaneOps V, int Chains, std::int32_t Alpha, std::int32_t Overflow, AlphaPosition Position>
-void ShadeChains(const typename V::Float (&noise)[Chains], typename V::Float amount,
+void ShadeChains(const typename V::Float (&noise)[Chains], const ShadeAmount<V>& amount,
                  const std::uint8_t* from, std::uint8_t* to, bool stream) {
     constexpr std::size_t kVectorBytes = std::size_t{V::kLanes} * kPixelBytes;
     for (int c = 0; c < Chains; ++c) {
@@ -51,8 +51,9 @@ void ShadeChains(const typename V::Float (&noise)[Chains], typename V::Float amo
 }
 
 template <LaneOps V, int Chains, std::int32_t Alpha>
-void ShadeWindow(PixelForm form, const typename V::Float (&noise)[Chains], typename V::Float amount,
-                 const std::uint8_t* from, std::uint8_t* to, bool stream) {
+void ShadeWindow(PixelForm form, const typename V::Float (&noise)[Chains],
+                 const ShadeAmount<V>& amount, const std::uint8_t* from, std::uint8_t* to,
+                 bool stream) {
     using enum AlphaPosition;
     switch (form) {
     case PixelForm::ClipFirst:
@@ -74,9 +75,11 @@ void ShadeWindow(PixelForm form, const typename V::Float (&noise)[Chains], typen
 
 // Add and Clamp use the noise only as v * amount. Where the lanes can give v as an
 // exact multiple of a power of two (RawValue), that factor moves into the amount,
-// one multiplication less per vector, as long as amount * factor is exact.
-template <class Lanes, std::int32_t Alpha>
-constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) && requires {
+// one multiplication less per vector, as long as amount * factor is exact. A set that
+// converts fixed-point numbers in one step has no multiplication to save.
+template <class V, class Lanes, std::int32_t Alpha>
+constexpr bool kCanScaleAmount = (Alpha == kAlphaAdd || Alpha == kAlphaClamp) &&
+                                 !ConvertsFixedPoint<V> && requires {
     Lanes::kRawScale;
 };
 
@@ -96,7 +99,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, bool ScaledAmount = false>
 [[gnu::flatten]] void WalkImage(const NoiseSettings& settings, Lanes rowStart,
                                 const SourceView& source, const ImageView& output,
                                 WindowWalk window, PixelForm form) {
-    if constexpr (kCanScaleAmount<Lanes, Alpha> && !ScaledAmount) {
+    if constexpr (kCanScaleAmount<V, Lanes, Alpha> && !ScaledAmount) {
         if (AmountTakesScale(rowStart, settings.amount)) {
             return WalkImage<V, Lanes, Alpha, true>(settings, rowStart, source, output, window,
                                                     form);
@@ -124,7 +127,7 @@ template <LaneOps V, class Lanes, std::int32_t Alpha, bool ScaledAmount = false>
     float amountFactor = settings.amount;
     if constexpr (ScaledAmount)
         amountFactor = settings.amount * Lanes::kRawScale;
-    const typename V::Float amount = V::BroadcastFloat(amountFactor);
+    const ShadeAmount<V> amount(amountFactor);
     const MemoryPolicy<V> memory(output, window);
     // A window the source row does not cover whole, and the row's last one when it is
     // short, go through these: the same shading as every other window, one copy of it.

@@ -40,12 +40,41 @@ std::int32_t WidestTestedRow() {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Amounts within the controls' range and far outside it.
-const std::vector<float> kSpecialAmounts = {
-    1.0f,         255.0f,          127.5f,        0.5f,   100.0f,  25500.0f, 1.52587890625e-05f,
-    0.333000004f, -1.0f,           -255.0f,       0.0f,   -0.0f,   kNaN,     -kNaN,
-    kInf,         -kInf,           1e30f,         -1e30f, 3.4e38f, 1e-40f,   -1e-40f,
-    1e-45f,       1.17549435e-38f, 2147483648.0f, 8.5e6f, 1e9f};
+// Amounts within the controls' range and far outside it; those near 2^31 and 2^32 make
+// sums on both sides of the int32 range's ends, where a truncation that saturates (and
+// a path that works from the negated sum) must still give INT32_MIN's byte.
+const std::vector<float> kSpecialAmounts = {1.0f,
+                                            255.0f,
+                                            127.5f,
+                                            0.5f,
+                                            100.0f,
+                                            25500.0f,
+                                            1.52587890625e-05f,
+                                            0.333000004f,
+                                            -1.0f,
+                                            -255.0f,
+                                            0.0f,
+                                            -0.0f,
+                                            kNaN,
+                                            -kNaN,
+                                            kInf,
+                                            -kInf,
+                                            1e30f,
+                                            -1e30f,
+                                            3.4e38f,
+                                            1e-40f,
+                                            -1e-40f,
+                                            1e-45f,
+                                            1.17549435e-38f,
+                                            2147483648.0f,
+                                            8.5e6f,
+                                            1e9f,
+                                            2147483520.0f,
+                                            -2147483648.0f,
+                                            2147483904.0f,
+                                            -2147483904.0f,
+                                            4294967296.0f,
+                                            -4294967296.0f};
 
 const std::vector<std::uint32_t> kSpecialSeeds = {
     0,          1,          0x7FFFFFFE, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xF745FFFE,
@@ -304,6 +333,8 @@ TEST_F(FastKernels, SpecialSeedsAmountsAndFractions) {
                 }
             }
         }
+        // In both alpha positions: each places the rule's byte in steps of its own.
+        const FrameShape alphaLast{37, 3, 5, false, 3, AlphaPosition::Last};
         for (const float amount : kSpecialAmounts) {
             for (std::int32_t alpha = kAlphaAdd; alpha <= kAlphaEdges; ++alpha) {
                 for (std::int32_t overflow = kOverflowClip; overflow <= kOverflowWrap; ++overflow) {
@@ -311,7 +342,8 @@ TEST_F(FastKernels, SpecialSeedsAmountsAndFractions) {
                     s.amount = amount;
                     s.alphaMode = alpha;
                     s.overflowMode = overflow;
-                    ExpectSameBytes(type, s, output, output, random);
+                    for (const FrameShape& shape : {output, alphaLast})
+                        ExpectSameBytes(type, s, shape, shape, random);
                 }
             }
         }
