@@ -147,13 +147,13 @@ TEST(KdenliveDescription, ShowsTheControlTablesWords) {
 }
 
 TEST(KdenliveDescription, AmountStandsFirstUnderTheKeyframeRuler) {
-    // Kdenlive gathers the animated parameters under its keyframe ruler in the reverse
-    // of their order in the file: Angle first there puts Amount first under the ruler.
+    // Kdenlive lays out the parameters without keyframes first, then the animated ones
+    // under its keyframe ruler, each group in the file's order.
     std::vector<std::string> animated;
     for (const Parameter& p : Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION)))
         if (p.attributes.at("type") == "animated")
             animated.push_back(p.attributes.at("name"));
-    EXPECT_EQ(animated, (std::vector<std::string>{frei0r::kAngleDegreesName, "Amount"}));
+    EXPECT_EQ(animated, (std::vector<std::string>{"Amount", frei0r::kAngleDegreesName}));
 }
 
 TEST(KdenliveDescription, PanelRangesMapOntoTheControls) {
