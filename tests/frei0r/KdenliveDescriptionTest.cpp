@@ -9,8 +9,8 @@
 #include <map>
 #include <regex>
 #include <span>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
