@@ -5,10 +5,14 @@
 // behaves is panel-test's, with Shotcut's own controls.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "controltable/ControlTable.h"
 #include "frei0r/FilterParameters.h"
@@ -82,6 +86,34 @@ TEST(ShotcutPanelWords, AreTheControlTablesAndAllOnShow) {
         }
     }
     EXPECT_EQ(words.size(), expected) << "words the table does not hold";
+}
+
+TEST(ShotcutPanelWords, ChoicesAreTheTablesTextsSentInLowerCase) {
+    // Each combo box's model, by its id, as (shown, sent) pairs in their order.
+    const std::regex model(R"re(id: (\w+)Model\s*([\s\S]*?)\n\s*\}\n\s*\}\n)re");
+    const std::regex element(R"re(ListElement \{ text: '([^']*)'; value: '([^']*)' \})re");
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> models;
+    const std::string& qml = Panel();
+    for (std::sregex_iterator it(qml.begin(), qml.end(), model), end; it != end; ++it) {
+        const std::string body = (*it)[2];
+        auto& entries = models[(*it)[1]];
+        for (std::sregex_iterator e(body.begin(), body.end(), element); e != end; ++e)
+            entries.emplace_back((*e)[1], (*e)[2]);
+    }
+    const auto expected = [](std::span<const Choice> choices) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const Choice& choice : choices) {
+            std::string sent(choice.text);
+            for (char& c : sent)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            entries.emplace_back(std::string(choice.text), sent);
+        }
+        return entries;
+    };
+    EXPECT_EQ(models, (std::map<std::string, std::vector<std::pair<std::string, std::string>>>{
+                          {"noise", expected(kNoiseChoices)},
+                          {"originalAlpha", expected(kOriginalAlphaChoices)},
+                          {"overflow", expected(kOverflowChoices)}}));
 }
 
 TEST(ShotcutPanelWords, KeyframesAreNamedByTheTable) {
