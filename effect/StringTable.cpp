@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "controls/JoinedText.h"
 #include "controltable/ControlTable.h"
 #include "effect/PopupChoices.h"
 #include "host/PopupText.h"
@@ -13,21 +14,9 @@ namespace {
 
 // "key=text", joined at compile time: the controls' names and the popups' choice texts
 // have their one home in controltable/ControlTable.h, which every other adapter reads too.
-template <std::size_t Size> struct KeyedText {
-    char text[Size] = {};
-
-    constexpr KeyedText(std::string_view key, std::string_view value) {
-        std::size_t at = 0;
-        for (char c : key)
-            text[at++] = c;
-        for (char c : value)
-            text[at++] = c;
-    }
-};
-
 template <const ControlSpec& kControl, std::size_t KeyLength>
 constexpr auto KeyedName(const char (&key)[KeyLength]) {
-    return KeyedText<KeyLength + kControl.name.size()>(key, kControl.name);
+    return JoinedText<KeyLength + kControl.name.size()>(key, kControl.name);
 }
 
 template <const auto& kChoices, std::size_t KeyLength>
@@ -35,7 +24,7 @@ constexpr auto KeyedChoices(const char (&key)[KeyLength]) {
     constexpr auto popup = MakePopupText<kChoices>();
     // What the popup declares as its count is what the host reads from its text.
     static_assert(PopupEntryCount(popup.text) == PopupChoiceCount(kChoices));
-    return KeyedText<KeyLength + sizeof popup.text - 1>(key, popup.text);
+    return JoinedText<KeyLength + sizeof popup.text - 1>(key, popup.text);
 }
 
 constexpr auto kNoiseName = KeyedName<kNoiseControl>("$$$/KD/Speklor/LStr/0001=");

@@ -6,6 +6,7 @@
 
 #include "frei0r/Frei0rHeader.h"
 
+#include "controltable/EffectSummary.h"
 #include "frei0r/FilterInstance.h"
 #include "frei0r/FilterParameters.h"
 // The filter is released with the project and declares the project's version.
@@ -35,7 +36,7 @@ SPEKLOR_FREI0R_ENTRY void f0r_get_plugin_info(f0r_plugin_info_t* info) {
     info->major_version = speklor::kProjectVersionMajor;
     info->minor_version = speklor::kProjectVersionMinor;
     info->num_params = kFilterParamCount;
-    info->explanation = "Pseudo-random noise in the alpha channel, static or animated and loopable";
+    info->explanation = speklor::kEffectSummary;
 }
 
 SPEKLOR_FREI0R_ENTRY void f0r_get_param_info(f0r_param_info_t* info, int param_index) {

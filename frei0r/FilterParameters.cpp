@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "frei0r/Explanations.h"
 #include "frei0r/Frei0rHeader.h"
 
 #include "controltable/AngleWord.h"
@@ -22,6 +23,27 @@ constexpr const char* NameOf(const ControlSpec& control) {
                : throw "a control name that is not NUL-terminated";
 }
 
+// The explanations: the table's help, then the frei0r value's own terms.
+constexpr auto kNoiseExplanation = ExplainedChoice<kNoiseControl, kNoiseChoices>();
+constexpr auto kAmountExplanation =
+    Explained<kAmountControl>("As a number, 1 is 100 %; up to 100 (10000 %) where the host "
+                              "allows it.");
+constexpr auto kOriginalAlphaExplanation =
+    ExplainedChoice<kOriginalAlphaControl, kOriginalAlphaChoices>();
+constexpr auto kOverflowExplanation = ExplainedChoice<kOverflowControl, kOverflowChoices>();
+constexpr auto kAngleExplanation =
+    Explained<kAngleControl>("Here at time 0, in turns: 1 is 360 degrees.");
+constexpr auto kSpeedExplanation =
+    Explained<kSpeedControl>("The seconds are the host's unit of time: ffmpeg's is the "
+                             "millisecond.");
+constexpr auto kCycleNoiseExplanation = Explained<kCycleNoiseControl>("On from 0.5.");
+constexpr auto kCycleRevolutionsExplanation =
+    Explained<kCycleRevolutionsControl>("88 times the value, rounded, 1 to 88.");
+// Not a control of its own: the Angle in the degrees a person typed.
+constexpr char kAngleDegreesExplanation[] =
+    "Degrees added to Angle, exact as typed: with Angle and Speed 0, the noise of speklor "
+    "render --angle with the same number.";
+
 constexpr FilterParam Choosing(const ControlSpec& control, std::int32_t FilterValues::*value,
                                std::span<const ChoiceSpelling> spellings, const char* explanation) {
     return {NameOf(control), F0R_PARAM_STRING, explanation, value, control.choices, spellings};
@@ -33,27 +55,21 @@ constexpr FilterParam Number(const char* name, int type, double FilterValues::*v
 }
 
 constexpr FilterParam kParams[kFilterParamCount] = {
-    Choosing(kNoiseControl, &FilterValues::noise, kNoiseSpellings,
-             "uniform random or squared random (a fixed pattern per Angle), uniform animation or "
-             "squared animation (moves with Angle); any case, dashes or spaces"),
+    Choosing(kNoiseControl, &FilterValues::noise, kNoiseSpellings, kNoiseExplanation.text),
     Number(NameOf(kAmountControl), F0R_PARAM_DOUBLE, &FilterValues::amount,
-           "strength: 1 is 100 %; above 1 up to 100 (10000 %) where the host allows it"),
+           kAmountExplanation.text),
     Choosing(kOriginalAlphaControl, &FilterValues::originalAlpha, kOriginalAlphaSpellings,
-             "how noise meets alpha: add, clamp, scale or edges"),
+             kOriginalAlphaExplanation.text),
     Choosing(kOverflowControl, &FilterValues::overflow, kOverflowSpellings,
-             "alpha beyond 0-255: clip, wrap back or wrap"),
-    Number(NameOf(kAngleControl), F0R_PARAM_DOUBLE, &FilterValues::angle,
-           "Random Seed or Noise Phase at time 0, in turns (1 is 360 degrees)"),
-    Number("Speed", F0R_PARAM_DOUBLE, &FilterValues::speed,
-           "turns added per unit of host time: seconds in MLT and GStreamer, milliseconds in "
-           "ffmpeg"),
+             kOverflowExplanation.text),
+    Number(NameOf(kAngleControl), F0R_PARAM_DOUBLE, &FilterValues::angle, kAngleExplanation.text),
+    Number(NameOf(kSpeedControl), F0R_PARAM_DOUBLE, &FilterValues::speed, kSpeedExplanation.text),
     Number(NameOf(kCycleNoiseControl), F0R_PARAM_BOOL, &FilterValues::cycleNoise,
-           "repeat the noise every Cycle Revolutions turns"),
+           kCycleNoiseExplanation.text),
     Number(NameOf(kCycleRevolutionsControl), F0R_PARAM_DOUBLE, &FilterValues::cycleRevolutions,
-           "turns in one cycle: 88 times the value, rounded, 1 to 88"),
-    Number("Angle Degrees", F0R_PARAM_DOUBLE, &FilterValues::angleDegrees,
-           "degrees added to Angle, exact as typed: with Angle and Speed 0, the noise of "
-           "speklor render --angle with the same number"),
+           kCycleRevolutionsExplanation.text),
+    Number(kAngleDegreesName, F0R_PARAM_DOUBLE, &FilterValues::angleDegrees,
+           kAngleDegreesExplanation),
 };
 
 // The rows stand at their indices.

@@ -29,6 +29,15 @@ enum FilterParamIndex : int {
 };
 inline constexpr int kFilterParamCount = 9;
 
+// The one parameter that is no control of the table: the Angle in degrees, which the
+// editors' panels show as their Angle.
+inline constexpr char kAngleDegreesName[] = "Angle Degrees";
+
+// A new filter's Amount: half strength rather than the module's 0, so that the filter
+// shows where it is added (a filter that does nothing when added looks broken). The
+// editors' panels start there too: tests hold them against the built filter.
+inline constexpr double kNewFilterAmount = 0.5;
+
 // The default revolutions as the frei0r double. A constant, so that the division is done at
 // compile time, not in the host thread's floating-point state when an instance is built.
 inline constexpr double kDefaultRevolutionsValue =
@@ -38,13 +47,11 @@ inline constexpr double kDefaultRevolutionsValue =
 // them back unchanged); the choices as their values.
 struct FilterValues {
     std::int32_t noise = WholeValue(kNoiseControl.defaultValue);
-    // Half strength rather than the module's 0, so that the filter shows where it is
-    // added.
-    double amount = 0.5;
+    double amount = kNewFilterAmount;
     std::int32_t originalAlpha = WholeValue(kOriginalAlphaControl.defaultValue);
     std::int32_t overflow = WholeValue(kOverflowControl.defaultValue);
     double angle = kAngleControl.defaultValue;
-    double speed = 0.0;
+    double speed = kSpeedControl.defaultValue;
     double cycleNoise = kCycleNoiseControl.defaultValue; // a frei0r bool: on from 0.5
     double cycleRevolutions = kDefaultRevolutionsValue;
     double angleDegrees = 0.0;

@@ -56,12 +56,13 @@ OfxStatus Define(const Suites& s, OfxParamSetHandle params, const char* type, in
     const PropertyAccess p(*s.property, props);
     p.setString(kOfxPropLabel, ParamLabel(slot));
     p.setString(kOfxParamPropScriptName, ParamName(slot));
+    // The table's help texts are literals, so each ends in a NUL.
+    p.setString(kOfxParamPropHint, Control(slot).help.data());
     p.setInt(kOfxParamPropAnimates, 1);
     return kOfxStatOK;
 }
 
-OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot,
-                       const char* hint = nullptr) noexcept {
+OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot) noexcept {
     OfxPropertySetHandle props = nullptr;
     if (const OfxStatus status = Define(s, params, kOfxParamTypeChoice, slot, props);
         status != kOfxStatOK)
@@ -71,22 +72,19 @@ OfxStatus DefineChoice(const Suites& s, OfxParamSetHandle params, int slot,
     const std::span<const Choice> choices = Control(slot).choices;
     for (std::size_t i = 0; i < choices.size(); ++i)
         p.setString(kOfxParamPropChoiceOption, choices[i].text.data(), static_cast<int>(i));
-    if (hint != nullptr)
-        p.setString(kOfxParamPropHint, hint);
     return p.setInt(kOfxParamPropDefault, OptionOf(slot, DefaultChoice(slot)));
 }
 
-// A double parameter's kind, its default and valid range from its control, the range
-// its slider shows, and its hint.
+// A double parameter's kind, its default and valid range from its control, and the
+// range its slider shows.
 void SetDouble(const PropertyAccess& p, const char* doubleType, const ControlSpec& control,
-               double displayMin, double displayMax, const char* hint) noexcept {
+               double displayMin, double displayMax) noexcept {
     p.setString(kOfxParamPropDoubleType, doubleType);
     p.setDouble(kOfxParamPropDefault, control.defaultValue);
     p.setDouble(kOfxParamPropMin, control.valid.low);
     p.setDouble(kOfxParamPropMax, control.valid.high);
     p.setDouble(kOfxParamPropDisplayMin, displayMin);
     p.setDouble(kOfxParamPropDisplayMax, displayMax);
-    p.setString(kOfxParamPropHint, hint);
 }
 
 } // namespace
@@ -102,7 +100,7 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
     {
         const ControlSpec& amount = Control(kAmountSlot);
         SetDouble(PropertyAccess(*s.property, props), kOfxParamDoubleTypePlain, amount,
-                  amount.slider.low, amount.slider.high, "strength in percent");
+                  amount.slider.low, amount.slider.high);
     }
 
     if ((status = DefineChoice(s, params, kOriginalAlphaSlot)) != kOfxStatOK)
@@ -113,9 +111,7 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
     if ((status = Define(s, params, kOfxParamTypeDouble, kAngleSlot, props)) != kOfxStatOK)
         return status;
     SetDouble(PropertyAccess(*s.property, props), kOfxParamDoubleTypeAngle, Control(kAngleSlot),
-              0.0, kTurnDegrees,
-              "degrees: the Random Seed of the random types, the Noise Phase of the animated ones; "
-              "keyframe it from 0 to 360 with Cycle Noise on for a loop");
+              0.0, kTurnDegrees);
 
     if ((status = Define(s, params, kOfxParamTypeBoolean, kCycleNoiseSlot, props)) != kOfxStatOK)
         return status;
@@ -132,13 +128,9 @@ OfxStatus DescribeParameters(const Suites& s, OfxParamSetHandle params) noexcept
         p.setInt(kOfxParamPropMax, WholeValue(revolutions.valid.high));
         p.setInt(kOfxParamPropDisplayMin, WholeValue(revolutions.slider.low));
         p.setInt(kOfxParamPropDisplayMax, WholeValue(revolutions.slider.high));
-        p.setString(kOfxParamPropHint, "whole turns of the Angle in one cycle of the noise");
     }
 
-    return DefineChoice(s, params, kPremultipliedColourSlot,
-                        "for premultiplied sources: Scale with Alpha keeps the colour the pixels "
-                        "stand for under the new alpha; Keep passes the colour bytes through. "
-                        "Straight and opaque sources pass their colour through either way");
+    return DefineChoice(s, params, kPremultipliedColourSlot);
 }
 
 OfxStatus FetchParamHandles(const Suites& s, OfxParamSetHandle params,

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "controltable/EffectSummary.h"
 #include "version/ProjectVersion.h"
 
 namespace speklor::ofx {
@@ -20,7 +21,7 @@ inline constexpr char kPluginGrouping[] = "Draw";
 // for it (scripts/make-icon draws both from speklor's own render).
 inline constexpr char kPluginIconSvg[] = "org.speklor.Speklor.svg";
 inline constexpr char kPluginIconPng[] = "org.speklor.Speklor.png";
-inline constexpr char kPluginDescription[] =
-    "Pseudo-random noise in the alpha channel; colour passes through.";
+// The effect's one line (controltable/EffectSummary.h).
+inline constexpr const char* kPluginDescription = kEffectSummary;
 
 } // namespace speklor::ofx

@@ -1,6 +1,7 @@
-// The effect description installed for Kdenlive against the plugin's own answers:
-// the plugin's parameters (Angle Degrees for Angle) and kinds, the plugin's defaults,
-// choice values the plugin takes, and the module's texts on show.
+// The effect description installed for Kdenlive against the plugin's own answers and
+// the control table: the plugin's parameters (Angle Degrees for Angle) and kinds, the
+// plugin's defaults, choice values the plugin takes, and the table's labels, units,
+// help and choice texts on show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +10,14 @@
 #include <regex>
 #include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controltable/ControlTable.h"
+#include "controltable/EffectSummary.h"
+#include "frei0r/FilterParameters.h"
 #include "tests/frei0r/FilterLibrary.h"
 #include "tests/frei0r/KdenliveDescription.h"
 
@@ -83,47 +88,95 @@ TEST(KdenliveDescription, ParametersAreThePluginsOwn) {
     }
 }
 
-TEST(KdenliveDescription, ShowsTheModulesChoiceTexts) {
-    const std::vector<Parameter> parameters = Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION));
-    ASSERT_EQ(parameters.size(), 8u);
-    const auto shown = [](std::span<const Choice> choices) {
-        std::string texts;
-        for (const Choice& choice : choices) {
-            if (!texts.empty())
-                texts += ',';
-            texts += choice.text;
+// The parameter of the filter's parameter `name`.
+const Parameter& Described(const std::vector<Parameter>& parameters, std::string_view name) {
+    for (const Parameter& parameter : parameters)
+        if (parameter.attributes.at("name") == name)
+            return parameter;
+    throw std::runtime_error("no parameter " + std::string(name));
+}
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Each parameter and the control whose words it shows; the panel's Angle is the
+// filter's Angle Degrees.
+struct Shows {
+    std::string_view parameter;
+    const ControlSpec& control;
+};
+const Shows kShown[] = {
+    {"Noise", kNoiseControl},
+    {"Amount", kAmountControl},
+    {"Original Alpha", kOriginalAlphaControl},
+    {"Overflow", kOverflowControl},
+    {frei0r::kAngleDegreesName, kAngleControl},
+    {"Speed", kSpeedControl},
+    {"Cycle Noise", kCycleNoiseControl},
+    {"Cycle Revolutions", kCycleRevolutionsControl},
+};
+
+TEST(KdenliveDescription, ShowsTheControlTablesWords) {
+    const std::string xml = ReadText(SPEKLOR_KDENLIVE_DESCRIPTION);
+    const std::vector<Parameter> parameters = Parameters(xml);
+    ASSERT_EQ(parameters.size(), std::size(kShown));
+    EXPECT_EQ(Description(xml), kEffectSummary);
+    for (const Shows& shows : kShown) {
+        const ControlSpec& control = shows.control;
+        SCOPED_TRACE(std::string(shows.parameter));
+        const Parameter& p = Described(parameters, shows.parameter);
+        EXPECT_EQ(p.label, control.name);
+        // The table's help first; Kdenlive's own notes may follow it.
+        EXPECT_EQ(p.comment.substr(0, control.help.size()), control.help) << p.comment;
+        if (p.comment.size() > control.help.size()) {
+            EXPECT_EQ(p.comment[control.help.size()], ' ') << p.comment;
         }
-        return texts;
-    };
-    EXPECT_EQ(parameters[0].display, shown(kNoiseChoices));
-    EXPECT_EQ(parameters[2].display, shown(kOriginalAlphaChoices));
-    EXPECT_EQ(parameters[3].display, shown(kOverflowChoices));
-    EXPECT_EQ(parameters[3].display, "Clip,Wrap Back,Wrap");
+        const auto suffix = p.attributes.find("suffix");
+        EXPECT_EQ(suffix == p.attributes.end() ? "" : Trimmed(suffix->second), control.unit);
+        std::string choices;
+        for (const Choice& choice : control.choices) {
+            if (!choices.empty())
+                choices += ',';
+            choices += choice.text;
+        }
+        EXPECT_EQ(p.display, choices);
+    }
+}
+
+TEST(KdenliveDescription, AmountStandsFirstUnderTheKeyframeRuler) {
+    // Kdenlive lays out the parameters without keyframes first, then the animated ones
+    // under its keyframe ruler, each group in the file's order.
+    std::vector<std::string> animated;
+    for (const Parameter& p : Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION)))
+        if (p.attributes.at("type") == "animated")
+            animated.push_back(p.attributes.at("name"));
+    EXPECT_EQ(animated, (std::vector<std::string>{"Amount", frei0r::kAngleDegreesName}));
 }
 
 TEST(KdenliveDescription, PanelRangesMapOntoTheControls) {
     const std::vector<Parameter> parameters = Parameters(ReadText(SPEKLOR_KDENLIVE_DESCRIPTION));
-    ASSERT_EQ(parameters.size(), 8u);
-    const auto frei0rValue = [&](int i, const char* end) {
-        const auto& a = parameters[i].attributes;
+    const auto frei0rValue = [&](std::string_view name, const char* end) {
+        const auto& a = Described(parameters, name).attributes;
         const double factor =
             a.count("factor") ? std::strtod(a.at("factor").c_str(), nullptr) : 1.0;
         return std::strtod(a.at(end).c_str(), nullptr) / factor;
     };
     // Amount over the module's slider, 0 to 100 %, where frei0r's 1.0 is 100 %.
-    EXPECT_EQ(frei0rValue(1, "min"), kAmountControl.slider.low / 100.0);
-    EXPECT_EQ(frei0rValue(1, "max"), kAmountControl.slider.high / 100.0);
-    EXPECT_EQ(frei0rValue(1, "max"), 1.0);
+    EXPECT_EQ(frei0rValue("Amount", "min"), kAmountControl.slider.low / 100.0);
+    EXPECT_EQ(frei0rValue("Amount", "max"), kAmountControl.slider.high / 100.0);
+    EXPECT_EQ(frei0rValue("Amount", "max"), 1.0);
     // Every revolution the module takes, 1 to 88, where frei0r's 1.0 is 88.
     const ValueRange revolutions = kCycleRevolutionsControl.valid;
-    EXPECT_EQ(frei0rValue(7, "min"), revolutions.low / revolutions.high);
-    EXPECT_EQ(frei0rValue(7, "max"), 1.0);
+    EXPECT_EQ(frei0rValue("Cycle Revolutions", "min"), revolutions.low / revolutions.high);
+    EXPECT_EQ(frei0rValue("Cycle Revolutions", "max"), 1.0);
     // Ten turns either way, in degrees as typed; the noise may run backwards.
-    EXPECT_EQ(parameters[4].attributes.at("name"), "Angle Degrees");
-    EXPECT_EQ(frei0rValue(4, "min"), -3600.0);
-    EXPECT_EQ(frei0rValue(4, "max"), 3600.0);
-    EXPECT_EQ(parameters[5].attributes.at("name"), "Speed");
-    EXPECT_EQ(frei0rValue(5, "min"), -frei0rValue(5, "max"));
+    EXPECT_EQ(frei0rValue(frei0r::kAngleDegreesName, "min"), -3600.0);
+    EXPECT_EQ(frei0rValue(frei0r::kAngleDegreesName, "max"), 3600.0);
+    EXPECT_EQ(frei0rValue("Speed", "min"), kSpeedControl.slider.low);
+    EXPECT_EQ(frei0rValue("Speed", "max"), kSpeedControl.slider.high);
 }
 
 TEST(KdenliveDescription, NeverSlicesTheFrame) {

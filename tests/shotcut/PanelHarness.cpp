@@ -4,11 +4,13 @@
 // its producer, the metadata read from meta.qml, the keyframes' parameters and the
 // application. Any QML warning or error fails the run.
 //
-//   shotcut-panel-harness PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] [--grab
-//   PNG]
+//   shotcut-panel-harness PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS | --expect JS]...
+//   [--values FILE] [--grab PNG]
 //
 // After the panel has loaded as for a new filter, each --do runs in the panel's own
-// scope (its ids are at hand: `amountSlider.value = 40`), as a user's edit would. Then
+// scope (its ids are at hand: `amountSlider.value = 40`), as a user's edit would, and
+// each --expect, in the same order, must come out true there (`previewNote.visible`),
+// or the run fails with the expression. Then
 // the filter's nine parameters are written to --values (one `index=value` a line, as
 // MLT prints them), the project (a colour clip carrying the filter, MLT XML written by
 // MLT's xml consumer, the filter tagged for the panel as Shotcut tags it) to OUT.mlt,
@@ -281,19 +283,20 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 4) {
         std::fprintf(stderr,
-                     "usage: %s PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS]... [--values FILE] "
-                     "[--grab PNG]\n",
+                     "usage: %s PANEL_DIR SHOTCUT_QML_DIR OUT.mlt [--do JS | --expect JS]... "
+                     "[--values FILE] [--grab PNG]\n",
                      argv[0]);
         return 2;
     }
     const QDir panelDir(args[1]);
     const QString shotcutQml = args[2];
     const QString project = args[3];
-    QStringList edits;
+    // (true for an --expect, false for a --do, and the expression)
+    QList<QPair<bool, QString>> edits;
     QString valuesFile, grabFile;
     for (int i = 4; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--do")
-            edits << args[i + 1];
+        if (args[i] == "--do" || args[i] == "--expect")
+            edits.append({args[i] == "--expect", args[i + 1]});
         else if (args[i] == "--values")
             valuesFile = args[i + 1];
         else if (args[i] == "--grab")
@@ -367,13 +370,18 @@ int main(int argc, char** argv) {
     view.show();
     QCoreApplication::processEvents();
 
-    for (const QString& edit : edits) {
+    for (const auto& [expected, edit] : edits) {
+        const char* option = expected ? "--expect" : "--do";
         QQmlExpression expression(QQmlEngine::contextForObject(view.rootObject()),
                                   view.rootObject(), edit);
-        expression.evaluate();
+        const QVariant result = expression.evaluate();
         if (expression.hasError()) {
-            std::fprintf(stderr, "QML problem: --do %s: %s\n", qPrintable(edit),
+            std::fprintf(stderr, "QML problem: %s %s: %s\n", option, qPrintable(edit),
                          qPrintable(expression.error().toString()));
+            ++g_problems;
+        } else if (expected && result != QVariant(true)) {
+            std::fprintf(stderr, "QML problem: --expect %s: %s\n", qPrintable(edit),
+                         qPrintable(result.toString()));
             ++g_problems;
         }
         QCoreApplication::processEvents();

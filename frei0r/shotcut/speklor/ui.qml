@@ -10,6 +10,9 @@
 // double (String() gives the shortest such): 3 revolutions are 3/88 exactly.
 // MLT's `threads` is never set: sliced calls would repeat one slice's noise down the
 // frame.
+// The labels, units and help are the control table's (controltable/ControlTable.h), in
+// the words block below; tests/shotcut/PanelWordsTest.cpp holds them against it, and
+// the defaults against the built filter's.
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Layouts 1.12
@@ -27,6 +30,26 @@ Shotcut.KeyframableFilter {
     property string speed: '5'
     property string cycleNoise: '6'
     property string cycleRevolutions: '7'
+    // The control table's words.
+    readonly property string noiseLabel: qsTr('Noise')
+    readonly property string noiseHelp: qsTr('Uniform Random and Squared Random are a fixed pattern for each Angle; Uniform Animation and Squared Animation move with it.')
+    readonly property string amountLabel: qsTr('Amount')
+    readonly property string amountUnit: '%'
+    readonly property string amountHelp: qsTr('How strongly the noise moves the alpha: 100 % is full strength.')
+    readonly property string originalAlphaLabel: qsTr('Original Alpha')
+    readonly property string originalAlphaHelp: qsTr('How the noise meets the alpha already there.')
+    readonly property string overflowLabel: qsTr('Overflow')
+    readonly property string overflowHelp: qsTr('What becomes of alpha that the noise takes beyond 0 to 255.')
+    readonly property string angleLabel: qsTr('Angle')
+    readonly property string angleUnit: '°'
+    readonly property string angleHelp: qsTr('The Random Seed of the static noise types, the Noise Phase of the animated ones. Keyframe it from 0° to 360° with Cycle Noise on for a seamless loop.')
+    readonly property string speedLabel: qsTr('Speed')
+    readonly property string speedUnit: 'turns/s'
+    readonly property string speedHelp: qsTr('Turns added to the Angle every second; below 0 the angle falls, and a negative angle renders as its magnitude.')
+    readonly property string cycleNoiseLabel: qsTr('Cycle Noise')
+    readonly property string cycleNoiseHelp: qsTr('Repeats the noise every Cycle Revolutions turns of the Angle.')
+    readonly property string cycleRevolutionsLabel: qsTr('Cycle Revolutions')
+    readonly property string cycleRevolutionsHelp: qsTr('Whole turns of the Angle in one cycle of the noise.')
     // The filter's defaults.
     property string noiseDefault: 'uniform random'
     property double amountDefault: 0.5
@@ -66,7 +89,7 @@ Shotcut.KeyframableFilter {
         overflowCombo.currentIndex = choiceIndex(overflowModel, filter.get(overflow));
         amountSlider.value = filter.getDouble(amount, position) * 100;
         amountKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(amount) > 0;
-        angleSlider.value = filter.getDouble(angle, position);
+        angleSpinner.value = filter.getDouble(angle, position);
         angleKeyframesButton.checked = filter.animateIn <= 0 && filter.animateOut <= 0 && filter.keyframeCount(angle) > 0;
         speedSpinner.value = filter.getDouble(speed);
         cycleCheckBox.checked = filter.get(cycleNoise) === '1';
@@ -78,11 +101,12 @@ Shotcut.KeyframableFilter {
     function enableControls(enabled) {
         amountSlider.enabled = enabled;
         angleSlider.enabled = enabled;
+        angleSpinner.enabled = enabled;
     }
 
     function updateSimpleKeyframes() {
         updateFilter(amount, fraction(amountSlider.value), amountKeyframesButton, null);
-        updateFilter(angle, angleSlider.value, angleKeyframesButton, null);
+        updateFilter(angle, angleSpinner.value, angleKeyframesButton, null);
     }
 
     function setDefaults() {
@@ -102,7 +126,7 @@ Shotcut.KeyframableFilter {
     middleValues: [amountDefault, angleDefault]
     endValues: [0, 0]
     width: 420
-    height: 360
+    height: 420
     Component.onCompleted: {
         if (filter.isNew) {
             setDefaults();
@@ -115,6 +139,18 @@ Shotcut.KeyframableFilter {
         anchors.fill: parent
         anchors.margins: 8
         columns: 4
+
+        // Shotcut's preview shows no alpha on the bottom track (its blend there is off),
+        // so without this line the filter seems to do nothing where it is first tried.
+        Label {
+            id: previewNote
+
+            text: qsTr('The preview shows no alpha on the bottom track: to see the noise, put this clip on a track above another, or add the filter Alpha Channel: View after this one.')
+            wrapMode: Text.WordWrap
+            Layout.columnSpan: 4
+            Layout.fillWidth: true
+            Layout.maximumWidth: 404
+        }
 
         Label {
             text: qsTr('Preset')
@@ -134,8 +170,12 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Noise')
+            text: noiseLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: noiseHelp
+            }
         }
 
         Shotcut.ComboBox {
@@ -164,8 +204,12 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Amount')
+            text: amountLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: amountHelp
+            }
         }
 
         Shotcut.SliderSpinner {
@@ -175,7 +219,7 @@ Shotcut.KeyframableFilter {
             maximumValue: 100
             stepSize: 0.1
             decimals: 1
-            suffix: ' %'
+            suffix: ' ' + amountUnit
             onValueChanged: updateFilter(amount, fraction(value), amountKeyframesButton, getPosition())
         }
 
@@ -193,8 +237,12 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Original Alpha')
+            text: originalAlphaLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: originalAlphaHelp
+            }
         }
 
         Shotcut.ComboBox {
@@ -223,8 +271,12 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Overflow')
+            text: overflowLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: overflowHelp
+            }
         }
 
         Shotcut.ComboBox {
@@ -252,25 +304,58 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Angle')
+            text: angleLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: angleHelp
+            }
         }
 
-        // The Random Seed of the static types, the Noise Phase of the animated ones.
-        // Keyframe it from 0° to 360° with Cycle Noise on for a loop.
-        Shotcut.SliderSpinner {
-            id: angleSlider
+        // One turn on the slider, so that a hand drags it finely (about 1.3° a pixel);
+        // the spin box takes every angle from -3600° to 3600° (what MLT's 6 significant
+        // digits keep to two decimals). Only a drag moves the angle from the slider: an
+        // angle beyond its turn leaves it at its end, and the angle as it is.
+        RowLayout {
+            spacing: 4
+            Layout.fillWidth: true
 
-            minimumValue: -3600
-            maximumValue: 3600
-            stepSize: 0.01
-            decimals: 2
-            suffix: ' °'
-            onValueChanged: updateFilter(angle, value, angleKeyframesButton, getPosition())
+            Slider {
+                id: angleSlider
+
+                from: 0
+                to: 360
+                stepSize: 1
+                Layout.fillWidth: true
+                onMoved: angleSpinner.value = Math.round(value * 100) / 100
+            }
+
+            Shotcut.DoubleSpinBox {
+                id: angleSpinner
+
+                from: -3600
+                to: 3600
+                decimals: 2
+                stepSize: 0.01
+                suffix: ' ' + angleUnit
+                Layout.preferredWidth: 115
+                onValueChanged: {
+                    angleSlider.value = value;
+                    updateFilter(angle, value, angleKeyframesButton, getPosition());
+                }
+
+                // Typed, or stepped by the wheel and the arrow keys, as Shotcut's own
+                // slider spinners: no buttons to crowd the digits.
+                up.indicator: Item {
+                }
+
+                down.indicator: Item {
+                }
+            }
         }
 
         Shotcut.UndoButton {
-            onClicked: angleSlider.value = angleDefault
+            onClicked: angleSpinner.value = angleDefault
         }
 
         Shotcut.KeyframesButton {
@@ -278,16 +363,20 @@ Shotcut.KeyframableFilter {
 
             onToggled: {
                 enableControls(true);
-                toggleKeyframes(checked, angle, angleSlider.value);
+                toggleKeyframes(checked, angle, angleSpinner.value);
             }
         }
 
         Label {
-            text: qsTr('Speed')
+            text: speedLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: speedHelp
+            }
         }
 
-        // Turns added to Angle every second, counted from the filter's first frame: on a
+        // Turns counted from the filter's first frame: on a
         // trimmed clip, from its first frame on the timeline, as Shotcut moves the filter's
         // in point (and its keyframes) with the trim.
         Shotcut.SliderSpinner {
@@ -297,7 +386,7 @@ Shotcut.KeyframableFilter {
             maximumValue: 10
             stepSize: 0.001
             decimals: 3
-            suffix: qsTr(' turns/s')
+            suffix: ' ' + speedUnit
             onValueChanged: {
                 if (!blockUpdate)
                     filter.set(speed, String(value));
@@ -315,10 +404,14 @@ Shotcut.KeyframableFilter {
         CheckBox {
             id: cycleCheckBox
 
-            text: qsTr('Cycle Noise')
+            text: cycleNoiseLabel
             onCheckedChanged: {
                 if (!blockUpdate)
                     filter.set(cycleNoise, checked ? 1 : 0);
+            }
+
+            Shotcut.HoverTip {
+                text: cycleNoiseHelp
             }
         }
 
@@ -328,8 +421,12 @@ Shotcut.KeyframableFilter {
         }
 
         Label {
-            text: qsTr('Cycle Revolutions')
+            text: cycleRevolutionsLabel
             Layout.alignment: Qt.AlignRight
+
+            Shotcut.HoverTip {
+                text: cycleRevolutionsHelp
+            }
         }
 
         Shotcut.SliderSpinner {
