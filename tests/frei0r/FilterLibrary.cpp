@@ -1,26 +1,45 @@
 #include "tests/frei0r/FilterLibrary.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace speklor::test {
 
 namespace {
 
+void* Open(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    void* handle = reinterpret_cast<void*>(LoadLibraryW(path.wstring().c_str()));
+    if (handle == nullptr)
+        throw std::runtime_error("cannot load " + path.string() + ": error " +
+                                 std::to_string(GetLastError()));
+#else
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw std::runtime_error("cannot load " + path.string() + ": " + dlerror());
+#endif
+    return handle;
+}
+
 template <typename Fn> void Resolve(void* handle, const char* name, Fn& fn) {
+#if defined(_WIN32)
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+#else
     void* symbol = dlsym(handle, name);
+#endif
     if (symbol == nullptr)
-        throw std::runtime_error(std::string("speklor.so lacks ") + name);
+        throw std::runtime_error(std::string("the filter lacks ") + name);
     fn = reinterpret_cast<Fn>(symbol);
 }
 
 } // namespace
 
-FilterLibrary::FilterLibrary(const std::filesystem::path& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    if (handle_ == nullptr)
-        throw std::runtime_error(std::string("cannot load ") + path.string() + ": " + dlerror());
+FilterLibrary::FilterLibrary(const std::filesystem::path& path) : handle_(Open(path)) {
     Resolve(handle_, "f0r_init", init);
     Resolve(handle_, "f0r_deinit", deinit);
     Resolve(handle_, "f0r_get_plugin_info", getPluginInfo);
@@ -36,7 +55,11 @@ FilterLibrary::FilterLibrary(const std::filesystem::path& path)
 
 FilterLibrary::~FilterLibrary() {
     deinit();
+#if defined(_WIN32)
+    FreeLibrary(static_cast<HMODULE>(handle_));
+#else
     dlclose(handle_);
+#endif
 }
 
 FilterLibrary& BuiltFilter() {

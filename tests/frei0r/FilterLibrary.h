@@ -1,5 +1,6 @@
-// The built speklor.so, loaded as a frei0r host loads it: dlopen, then every entry
-// point by name. Tests call the plugin only through these.
+// The built filter (speklor.so, speklor.dll), loaded as a frei0r host loads it: dlopen
+// (LoadLibrary on Windows), then every entry point by name. Tests call the plugin only
+// through these.
 #pragma once
 
 #include <cstdint>
