@@ -1,6 +1,6 @@
-// The frei0r entry points, and nothing else leaves speklor.so (speklor.map). Nothing
-// thrown crosses them: a failure to allocate ends up as a null instance or an
-// unchanged value.
+// The frei0r entry points, and nothing else leaves the filter (speklor.map for
+// speklor.so, speklor.def for speklor.dll). Nothing thrown crosses them: a failure to
+// allocate ends up as a null instance or an unchanged value.
 #include <cstdint>
 #include <new>
 

@@ -1,7 +1,6 @@
 #include "tests/frei0r/FilterDigests.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -178,9 +177,7 @@ std::vector<std::uint32_t> Render(FilterLibrary& filter, const Case& c,
 std::string Hex(const std::vector<std::uint32_t>& pixels) {
     Fnv1aDigest digest;
     digest.add(pixels.data(), pixels.size() * sizeof(pixels[0]));
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", digest.value());
-    return text;
+    return digest.hex();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "tests/ofx/OfxDigests.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "ofxhost/TestHost.h"
 #include "tests/ofx/OfxParams.h"
@@ -168,9 +168,7 @@ std::vector<std::string> OfxDigestLines(const ofxhost::PluginBinary& binary) {
             throw std::runtime_error(std::string("the render fails for ") + c.name);
         test::Fnv1aDigest digest;
         digest.add(output.storage().data(), output.storage().size());
-        char line[160];
-        std::snprintf(line, sizeof line, "ofx %s %016llx", c.name, digest.value());
-        lines.emplace_back(line);
+        lines.push_back(std::string("ofx ") + c.name + " " + digest.hex());
     }
     return lines;
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace speklor::test {
 
@@ -17,6 +19,12 @@ class Fnv1aDigest {
         }
     }
     unsigned long long value() const { return hash_; }
+    // Sixteen lower-case hex digits.
+    std::string hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", value());
+        return text;
+    }
 
   private:
     std::uint64_t hash_ = 0xCBF29CE484222325u;

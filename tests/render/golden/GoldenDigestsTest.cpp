@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "controltable/ControlTable.h"
 #include "render/InstructionSets.h"
 #include "render/RenderNoiseImage.h"
+#include "tests/support/Fnv1aDigest.h"
 
 namespace speklor {
 namespace {
@@ -47,28 +47,6 @@ constexpr Cycle kCycles[] = {{false, 1}, {true, 1}, {true, 3}, {true, 88}};
 // Per cent: below, at and above 100, so that every overflow mode meets results
 // outside 0..255 in every alpha mode (Edges leaves that range only above 100).
 constexpr double kPercents[] = {37.0, 100.0, 250.0};
-
-// FNV-1a, 64 bits.
-class Digest {
-  public:
-    void Add(const std::uint8_t* bytes, std::size_t count) {
-        for (std::size_t n = 0; n < count; ++n) {
-            hash_ ^= bytes[n];
-            hash_ *= 0x100000001B3u;
-        }
-    }
-    std::string Hex() const {
-        std::ostringstream text;
-        text << std::hex;
-        text.width(16);
-        text.fill('0');
-        text << hash_;
-        return text.str();
-    }
-
-  private:
-    std::uint64_t hash_ = 0xCBF29CE484222325u;
-};
 
 // A packed frame whose pixel n has the alpha 37 n + 11 (mod 256: every value within
 // 256 pixels) and colour bytes that differ from pixel to pixel.
@@ -122,7 +100,7 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
         for (const Choice& alphaMode : kOriginalAlphaChoices) {
             for (const Choice& overflow : kOverflowChoices) {
                 for (const AlphaPosition position : {AlphaPosition::First, AlphaPosition::Last}) {
-                    Digest digest;
+                    test::Fnv1aDigest digest;
                     for (const Scenario& s : scenarios) {
                         const std::vector<std::uint8_t> source = SourcePixels(s.size, position);
                         std::vector<std::uint8_t> output(source.size(), 0x5C);
@@ -140,12 +118,12 @@ std::vector<std::string> DigestLines(const InstructionSetInfo& set) {
                                                      s.cycle.revolutions};
                         EXPECT_EQ(RenderNoiseImage(controls, from, to, set),
                                   RenderOutcome::Rendered);
-                        digest.Add(output.data(), output.size());
+                        digest.add(output.data(), output.size());
                     }
                     lines.push_back(std::string(noise.text) + ", " + std::string(alphaMode.text) +
                                     ", " + std::string(overflow.text) + ", alpha " +
                                     (position == AlphaPosition::First ? "first" : "last") + ": " +
-                                    digest.Hex());
+                                    digest.hex());
                 }
             }
         }
