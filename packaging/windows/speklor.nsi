@@ -13,6 +13,7 @@
 ;     and every folder it had to create (removed again only if empty).
 ; No environment variable is set. Command-line options (with /S for a silent install):
 ;   /SHOTCUT=DIR, /KDENLIVE=DIR   the editor's install folder, instead of the one found
+;                                 (spaces need no quotes; double quotes are taken off)
 ;   /SHOTCUT=none, /KDENLIVE=none copy nothing into that editor
 ;   /D=DIR                        the install folder (last, unquoted, as NSIS wants it)
 
@@ -78,6 +79,19 @@ Var CreatedFolders
   ${EndIf}
 !macroend
 
+; $0 without the double quotes around it, if it has them (a quoted option value, a
+; quoted command in the registry).
+Function Unquote
+  StrCpy $1 $0 1
+  StrCpy $2 $0 1 -1
+  StrLen $3 $0
+  ${If} $1 == '"'
+  ${AndIf} $2 == '"'
+  ${AndIf} $3 >= 2
+    StrCpy $0 $0 -1 1
+  ${EndIf}
+FunctionEnd
+
 ; $0 without a trailing backslash (Inno Setup records its folders with one).
 Function TrimSlash
   StrCpy $1 $0 1 -1
@@ -94,6 +108,7 @@ FunctionEnd
   ClearErrors
   ${GetOptions} $R9 "${OPTION}" $0
   ${IfNot} ${Errors}
+    Call Unquote
     ${If} $0 == "none"
       StrCpy $0 ""
     ${Else}
@@ -129,14 +144,7 @@ FunctionEnd
   ${If} $0 == ""
     ReadRegStr $0 HKCU "${KDENLIVE_KEY}" "UninstallString"
   ${EndIf}
-  StrCpy $1 $0 1
-  ${If} $1 == '"'
-    StrCpy $0 $0 "" 1
-    StrCpy $1 $0 1 -1
-    ${If} $1 == '"'
-      StrCpy $0 $0 -1
-    ${EndIf}
-  ${EndIf}
+  Call Unquote
   ${If} $0 != ""
     ${GetParent} $0 $0
   ${EndIf}
