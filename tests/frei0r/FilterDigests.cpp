@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/frei0r/FilterSettings.h"
 #include "tests/support/Fnv1aDigest.h"
 #include "tests/support/PortableNoise.h"
 
@@ -15,22 +16,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kOneRevolution = 1.0 / 88;
-
-// The parameters in the filter's index order, as a host sets them: the choices as
-// text, everything else as doubles.
-struct Settings {
-    const char* noise;
-    double amount;
-    const char* originalAlpha;
-    const char* overflow;
-    double angle = 0;
-    double speed = 0;
-    double cycleNoise = 0;
-    double cycleRevolutions = kOneRevolution;
-    double angleDegrees = 0;
-    double time = 0;
-};
 
 struct Size {
     unsigned width;
@@ -39,8 +24,9 @@ struct Size {
 
 struct Case {
     std::string name;
-    Settings settings;
+    FilterSettings settings;
     Size size;
+    double time = 0;
 };
 
 // A single pixel, short rows, and widths on both sides of 4, 8, 16, 32 and 64 pixels,
@@ -83,17 +69,21 @@ const Case kNumberCases[] = {
     {"amount 100 is 10000 %", {"uniform animation", 100.0, "add", "wrap", 3.0}, {33, 17}},
     {"infinite amount is 10000 %", {"uniform random", kInf, "add", "wrap back", 0.3}, {17, 5}},
     {"speed over seconds",
-     {"uniform animation", 0.8, "scale", "wrap", 0.0, 0.75, 0, kOneRevolution, 0, 1.6},
-     {33, 17}},
+     {"uniform animation", 0.8, "scale", "wrap", 0.0, 0.75, 0, kOneRevolution, 0},
+     {33, 17},
+     1.6},
     {"speed over milliseconds",
-     {"squared animation", 0.8, "clamp", "clip", 0.1, 0.0005, 0, kOneRevolution, 0, 1640},
-     {33, 17}},
+     {"squared animation", 0.8, "clamp", "clip", 0.1, 0.0005, 0, kOneRevolution, 0},
+     {33, 17},
+     1640},
     {"cycling 3 revolutions",
-     {"squared animation", 1.0, "edges", "clip", 2.9, 0.25, 1, 3.0 / 88, 0, 2.2},
-     {65, 3}},
+     {"squared animation", 1.0, "edges", "clip", 2.9, 0.25, 1, 3.0 / 88, 0},
+     {65, 3},
+     2.2},
     {"static grain that loops",
-     {"squared random", 0.8, "add", "clip", 1.75, 0.5, 1, 2.0 / 88, 0, 0.5},
-     {33, 17}},
+     {"squared random", 0.8, "add", "clip", 1.75, 0.5, 1, 2.0 / 88, 0},
+     {33, 17},
+     0.5},
     {"a bool is on from 0.5",
      {"uniform random", 0.5, "add", "wrap back", 100, 0, 0.5, kOneRevolution},
      {31, 4}},
@@ -113,14 +103,17 @@ const Case kNumberCases[] = {
      {"squared random", 1.7, "edges", "wrap back", 0, 0, 0, kOneRevolution, 359.99},
      {3, 17}},
     {"angle degrees with angle and speed",
-     {"uniform animation", 1.2, "add", "wrap", 0.25, 0.1, 0, kOneRevolution, -30.5, 3},
-     {33, 17}},
+     {"uniform animation", 1.2, "add", "wrap", 0.25, 0.1, 0, kOneRevolution, -30.5},
+     {33, 17},
+     3},
     {"NaN time",
-     {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOneRevolution, 0, kNaN},
-     {7, 3}},
+     {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOneRevolution, 0},
+     {7, 3},
+     kNaN},
     {"huge speed",
-     {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOneRevolution, 0, 1},
-     {7, 3}},
+     {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOneRevolution, 0},
+     {7, 3},
+     1},
     // Not a choice: the default, Wrap Back, stays (and the filter says so on stderr).
     {"an overflow that is none keeps wrap back",
      {"uniform random", 1.5, "add", "bounce", 0.5},
@@ -137,8 +130,8 @@ std::vector<Case> Cases() {
         for (const Spelled& alpha : kOriginalAlphas) {
             for (const Spelled& overflow : kOverflows) {
                 const Size size = kSizes[n % std::size(kSizes)];
-                Settings settings{noise.forms[n % 3], 1.7, alpha.forms[(n + 1) % 3],
-                                  overflow.forms[(n + 2) % 3]};
+                FilterSettings settings{noise.forms[n % 3], 1.7, alpha.forms[(n + 1) % 3],
+                                        overflow.forms[(n + 2) % 3]};
                 settings.angle = 0.05 * n;
                 std::string name =
                     std::string(noise.forms[0]) + ", " + alpha.forms[0] + ", " + overflow.forms[0];
@@ -154,23 +147,14 @@ std::vector<Case> Cases() {
 std::vector<std::uint32_t> Render(FilterLibrary& filter, const Case& c,
                                   const std::vector<std::uint32_t>& in, bool inPlace) {
     PluginInstance instance(c.size.width, c.size.height, filter);
-    const Settings& s = c.settings;
-    instance.set(0, s.noise);
-    instance.set(1, s.amount);
-    instance.set(2, s.originalAlpha);
-    instance.set(3, s.overflow);
-    instance.set(4, s.angle);
-    instance.set(5, s.speed);
-    instance.set(6, s.cycleNoise);
-    instance.set(7, s.cycleRevolutions);
-    instance.set(8, s.angleDegrees);
+    SetEveryParameter(instance, c.settings);
     if (inPlace) {
         std::vector<std::uint32_t> pixels = in;
-        instance.update(s.time, pixels.data(), pixels.data());
+        instance.update(c.time, pixels.data(), pixels.data());
         return pixels;
     }
     std::vector<std::uint32_t> out(in.size(), 0xCDCDCDCDu);
-    instance.update(s.time, in.data(), out.data());
+    instance.update(c.time, in.data(), out.data());
     return out;
 }
 

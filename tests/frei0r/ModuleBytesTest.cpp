@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/frei0r/FilterLibrary.h"
+#include "tests/frei0r/FilterSettings.h"
 #include "tests/support/ModuleRender.h"
 
 namespace speklor::test {
@@ -18,34 +18,24 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct FilterValues {
-    const char* noise;
-    double amount;
-    const char* originalAlpha;
-    const char* overflow;
-    double angle, speed, cycleNoise, cycleRevolutions;
-};
-
 struct Case {
     const char* what;
-    FilterValues values;
+    FilterSettings values;
     double time;
     ModuleControls module;
 };
 
-constexpr double kOne = 1.0 / 88; // the default: one revolution
-
 const Case kCases[] = {
     {"defaults but Add and Clip",
-     {"uniform random", 0.5, "add", "clip", 0, 0, 0, kOne},
+     {"uniform random", 0.5, "add", "clip", 0, 0, 0, kOneRevolution},
      0,
      {1, 50, 1, 1, 0, false, 1}},
     {"static type at 45 degrees",
-     {"squared random", 0.37, "clamp", "wrap back", 0.125, 0, 0, kOne},
+     {"squared random", 0.37, "clamp", "wrap back", 0.125, 0, 0, kOneRevolution},
      7,
      {2, 37, 2, 2, 2949120, false, 1}},
     {"speed over time",
-     {"uniform animation", 1.5, "scale", "wrap", 0.125, 0.5, 0, kOne},
+     {"uniform animation", 1.5, "scale", "wrap", 0.125, 0.5, 0, kOneRevolution},
      0.04,
      {4, 150, 3, 3, 3420979, false, 1}},
     {"amount up to 10000 %, cycling 2 turns",
@@ -53,15 +43,15 @@ const Case kCases[] = {
      0,
      {5, 10000, 4, 1, 29491200, true, 2}},
     {"infinite amount",
-     {"uniform random", kInf, "add", "wrap", 0.3, 0, 0, kOne},
+     {"uniform random", kInf, "add", "wrap", 0.3, 0, 0, kOneRevolution},
      0,
      {1, 10000, 1, 3, 7077888, false, 1}},
     {"negative amount copies",
-     {"uniform random", -1, "add", "clip", 0, 0, 0, kOne},
+     {"uniform random", -1, "add", "clip", 0, 0, 0, kOneRevolution},
      0,
      {1, 0, 1, 1, 0, false, 1}},
     {"NaN amount in Scale fills",
-     {"squared random", kNaN, "scale", "clip", 0, 0, 0, kOne},
+     {"squared random", kNaN, "scale", "clip", 0, 0, 0, kOneRevolution},
      0,
      {2, 0, 3, 1, 0, false, 1}},
     {"half of 88 revolutions",
@@ -77,7 +67,7 @@ const Case kCases[] = {
      0,
      {2, 50, 4, 3, -5898240, true, 1}},
     {"a bool under 0.5 is off",
-     {"uniform random", 0.5, "add", "clip", 200, 0, 0.49, kOne},
+     {"uniform random", 0.5, "add", "clip", 200, 0, 0.49, kOneRevolution},
      0,
      {1, 50, 1, 1, 423624704, false, 1}},
     {"static grain that loops",
@@ -89,26 +79,19 @@ const Case kCases[] = {
      0.5,
      {2, 80, 1, 1, 47185920, false, 2}},
     {"NaN time",
-     {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOne},
+     {"uniform animation", 0.5, "add", "clip", 0.3, 1, 0, kOneRevolution},
      kNaN,
      {4, 50, 1, 1, 0, false, 1}},
     {"huge speed",
-     {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOne},
+     {"squared animation", 0.5, "clamp", "clip", 0.3, 1e300, 0, kOneRevolution},
      1,
      {5, 50, 2, 1, 0, false, 1}},
 };
 
-Rgba PluginRender(const FilterValues& v, double time, const Rgba& frame, unsigned width,
+Rgba PluginRender(const FilterSettings& v, double time, const Rgba& frame, unsigned width,
                   unsigned height) {
     PluginInstance plugin(width, height);
-    plugin.set(0, v.noise);
-    plugin.set(1, v.amount);
-    plugin.set(2, v.originalAlpha);
-    plugin.set(3, v.overflow);
-    plugin.set(4, v.angle);
-    plugin.set(5, v.speed);
-    plugin.set(6, v.cycleNoise);
-    plugin.set(7, v.cycleRevolutions);
+    SetEveryParameter(plugin, v);
     Rgba out(frame.size(), 0xA5);
     plugin.update(time, reinterpret_cast<const std::uint32_t*>(frame.data()),
                   reinterpret_cast<std::uint32_t*>(out.data()));
@@ -137,7 +120,8 @@ TEST(ModuleBytes, EverySmallSizeAndEveryNoiseType) {
         for (unsigned height : {1u, 2u, 5u}) {
             const Rgba frame = Frame(width, height, width * 31 + height);
             for (int n = 0; n < 4; ++n) {
-                const FilterValues v{noises[n], 0.9, "add", "wrap back", 0.2, 0, 0, kOne};
+                const FilterSettings v{noises[n], 0.9, "add", "wrap back",
+                                       0.2,       0,   0,     kOneRevolution};
                 const ModuleControls m{n < 2 ? n + 1 : n + 2, 90, 1, 2, 4718592, false, 1};
                 EXPECT_EQ(PluginRender(v, 0, frame, width, height),
                           ModuleRender(frame, width, height, m))
@@ -170,7 +154,8 @@ TEST(ModuleBytes, TheHostThreadsFloatingPointStateChangesNothing) {
     // Amount 0.37 and the angle 23592960 * 0.185 = 4364697.6 round the same as ever.
     constexpr unsigned kWidth = 23, kHeight = 3;
     const Rgba frame = Frame(kWidth, kHeight, 9);
-    const FilterValues v{"squared animation", 0.37, "edges", "wrap", 0.125, 0.5, 0, kOne};
+    const FilterSettings v{"squared animation", 0.37, "edges", "wrap", 0.125, 0.5, 0,
+                           kOneRevolution};
     const unsigned saved = _mm_getcsr();
     const unsigned hostile = (saved & ~0x6000u) | 0x6000u | 0x8040u; // toward zero, FTZ, DAZ
     _mm_setcsr(hostile);
